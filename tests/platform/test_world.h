@@ -1,0 +1,27 @@
+// A world on an in-memory store with the engine's own types registered: the fixture most
+// engine tests start from.
+#pragma once
+
+#include <memory>
+
+#include "platform/backend/headless/memory_prefs.h"
+#include "platform/world.h"
+
+namespace hb::test {
+
+struct TestWorld {
+  MemoryPrefs prefs;
+  World world{prefs};
+
+  // Runs n frames of dt seconds.
+  void frames(int n, float dt = 1.0f / 60.0f) {
+    for (int i = 0; i < n; ++i) world.frame(dt);
+  }
+  // Runs frames until at least this much real time has passed.
+  void seconds(double s, float dt = 1.0f / 60.0f) {
+    const double end = world.time().real_time + s - 1e-9;
+    while (world.time().real_time < end) world.frame(dt);
+  }
+};
+
+}  // namespace hb::test
