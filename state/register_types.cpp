@@ -1,0 +1,26 @@
+// The game-state folder's component types, their scene fields and their bound operations.
+#include "state/register_types.h"
+
+#include "platform/registry.h"
+#include "state/game_manager.h"
+#include "state/sound_controller.h"
+#include "state/template_holder.h"
+
+namespace hb {
+
+void register_state_types(Registry& registry) {
+  if (registry.find("GameManager")) return;  // the app and a test fixture may both ask
+  registry.add<GameManager>("GameManager")
+      .field("BtnClickedSound", &GameManager::BtnClickedSound)
+      .field("weaponSwitchClip", &GameManager::weaponSwitchClip)
+      .op("Game_Start", &GameManager::Game_Start)
+      .op("Game_Start_False", &GameManager::Game_Start_False)
+      .op("btnClickedSound", &GameManager::btnClickedSound)
+      .op("weaponswitchSound", &GameManager::weaponswitchSound);
+  registry.add<Sound_controller>("Sound_controller")
+      .field("StopallSounds", &Sound_controller::StopallSounds)
+      .field("uiController", &Sound_controller::uiController);
+  registry.add<TemplateHolder>("TemplateHolder").field("cashPref", &TemplateHolder::cashPref);
+}
+
+}  // namespace hb

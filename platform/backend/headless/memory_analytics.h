@@ -1,0 +1,23 @@
+// An analytics service that only remembers what it was sent: tests and bots check the event
+// names a flow produced. May touch: nothing but its own lists.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/analytics.h"
+
+namespace hb {
+
+class MemoryAnalytics final : public Analytics {
+ public:
+  void initialise() override { ++initialise_calls; }
+  void design_event(std::string_view name) override;
+
+  std::vector<std::string> events;
+  int initialise_calls = 0;
+  // Events sent while initialise() had not yet been called: the game promises none.
+  int events_before_initialise = 0;
+};
+
+}  // namespace hb
