@@ -44,12 +44,13 @@ class Prefs {
   int add_int(std::string_view key, long long delta, int fallback = 0);
 
  protected:
-  // One warning per key and store: a reader asking every frame must not flood the log.
+  // Each distinct warning once per store (the message names the key): a reader asking every
+  // frame must not flood the log.
   void warn_kind_mismatch(std::string_view key, PrefKind stored, PrefKind requested) const;
-  void warn_once(std::string_view key, std::string_view message) const;
+  void warn_once(std::string_view message) const;
 
  private:
-  mutable std::set<std::string, std::less<>> warned_keys_;
+  mutable std::set<std::string, std::less<>> warned_;
 };
 
 std::string indexed_key(std::string_view prefix, long long index);  // "ShopItem"+3 -> "ShopItem3"
