@@ -14,7 +14,7 @@ packages=(
   # window tests: a virtual display and Mesa's software OpenGL
   xvfb xauth libgl1-mesa-dri mesa-utils
   # build-time asset synthesis: sounds and fonts
-  sox espeak-ng fonts-dejavu-core
+  python3 sox espeak-ng fonts-dejavu-core
 )
 
 missing=()
