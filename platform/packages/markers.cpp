@@ -1,0 +1,179 @@
+#include "platform/packages/markers.h"
+
+#include <cmath>
+
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_system.h"
+#include "platform/world.h"
+
+namespace hb {
+namespace {
+
+constexpr float kNearPlane = 0.01f;
+constexpr glm::vec2 kIndicatorSize{64.0f, 64.0f};
+constexpr glm::vec2 kLabelSize{240.0f, 40.0f};
+constexpr glm::vec2 kCompassIconSize{40.0f, 40.0f};
+
+ui::UiRect& rect_of(Object& object) {
+  if (auto* rect = object.get_component<ui::UiRect>()) return *rect;
+  return object.add_component<ui::UiRect>();
+}
+
+// Puts an element's pivot at a screen point, whatever its parent's layout.
+void place_at(Object& element, glm::vec2 screen_point) {
+  const ui::ScreenRect parent = element.parent() ? ui::screen_rect(*element.parent())
+                                                 : ui::Canvas::screen_rect(ui::screen_size_of(element.world()));
+  const float scale = ui::ui_scale(element);
+  ui::UiRect& rect = rect_of(element);
+  rect.anchor_min = rect.anchor_max = glm::vec2{0.0f};
+  rect.set_anchored_position((screen_point - parent.min) / scale);
+}
+
+Object& make_picture(World& world, std::string name, Object& parent, const Marker& marker, glm::vec2 size) {
+  Object& picture = world.create_object(std::move(name), &parent);
+  picture.set_active(false);  // the overlay shows it once it has a place
+  ui::UiRect& rect = picture.add_component<ui::UiRect>();
+  rect.offset_min = -size * 0.5f;
+  rect.offset_max = size * 0.5f;
+  auto& image = picture.add_component<ui::Image>();
+  image.sprite = marker.icon;
+  image.color = marker.color;
+  image.raycast_target = false;  // markers must never take a touch meant for the game
+  return picture;
+}
+
+void show(Object* object, bool shown) {
+  if (object && object->active_self() != shown) object->set_active(shown);
+}
+
+bool on_screen(glm::vec2 p, glm::vec2 screen) { return p.x >= 0 && p.y >= 0 && p.x < screen.x && p.y < screen.y; }
+
+}  // namespace
+
+std::optional<glm::vec2> project_to_screen(const PinholeCamera& camera, glm::vec3 world_point, glm::vec2 screen_size) {
+  const glm::vec3 local = glm::inverse(camera.rotation) * (world_point - camera.position);
+  if (local.z <= kNearPlane || screen_size.y <= 0) return std::nullopt;
+  const float half_height = std::tan(glm::radians(camera.vertical_fov_degrees) * 0.5f) * local.z;
+  const float half_width = half_height * (screen_size.x / screen_size.y);
+  const glm::vec2 ndc{local.x / half_width, local.y / half_height};
+  return glm::vec2{(ndc.x + 1.0f) * 0.5f * screen_size.x, (1.0f - ndc.y) * 0.5f * screen_size.y};
+}
+
+float bearing_degrees(const PinholeCamera& camera, glm::vec3 world_point) {
+  const glm::vec3 forward = camera.rotation * glm::vec3{0.0f, 0.0f, 1.0f};
+  const glm::vec2 heading{forward.x, forward.z};
+  const glm::vec2 to_point{world_point.x - camera.position.x, world_point.z - camera.position.z};
+  // The right of heading (x, z) is (z, -x) in this left-handed, y-up world.
+  const float ahead = glm::dot(to_point, heading);
+  const float aside = glm::dot(to_point, glm::vec2{heading.y, -heading.x});
+  return glm::degrees(std::atan2(aside, ahead));
+}
+
+Object* find_marker_canvas(const World& world) {
+  if (Object* active = world.find_object(kMarkerCanvasName)) return active;
+  for (Object* root : world.roots()) {
+    if (root->name() == kMarkerCanvasName && !root->pending_destroy()) return root;
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- Marker
+
+Object* Marker::on_screen_indicator() {
+  if (Object* given = indicator.get()) return given;
+  if (Object* made = made_indicator_.get()) return made;
+  Object* canvas = find_marker_canvas(world());
+  if (!canvas) return nullptr;
+  Object& made = make_picture(world(), object().name() + " Indicator", *canvas, *this, kIndicatorSize);
+  Object& label = world().create_object("Label", &made);
+  ui::UiRect& rect = label.add_component<ui::UiRect>();
+  // Above the picture, centred on it.
+  rect.anchor_min = rect.anchor_max = glm::vec2{0.5f, 0.0f};
+  rect.pivot = {0.5f, 1.0f};
+  rect.offset_min = {-kLabelSize.x * 0.5f, -kLabelSize.y};
+  rect.offset_max = {kLabelSize.x * 0.5f, 0.0f};
+  auto& text = label.add_component<ui::Text>();
+  text.color = {1.0f, 1.0f, 1.0f, 1.0f};
+  text.font_size = 28;
+  made_indicator_ = &made;
+  return &made;
+}
+
+Object* Marker::compass_icon() {
+  if (!show_on_compass) return nullptr;
+  if (Object* made = made_icon_.get()) return made;
+  Object* canvas = find_marker_canvas(world());
+  auto* overlay = canvas ? canvas->get_component<CompassMarkerOverlay>() : nullptr;
+  Object* bar = overlay ? overlay->compass_bar.get() : nullptr;
+  if (!bar) return nullptr;
+  made_icon_ = &make_picture(world(), object().name() + " Compass Icon", *bar, *this, kCompassIconSize);
+  return made_icon_.get();
+}
+
+void Marker::on_disable() {
+  Object* shown = indicator ? indicator.get() : made_indicator_.get();
+  if (object().pending_destroy()) {
+    // What this marker made goes with it; a scene's own indicator is the scene's.
+    if (Object* made = made_indicator_.get()) world().destroy(*made);
+    if (Object* made = made_icon_.get()) world().destroy(*made);
+    return;
+  }
+  show(shown, false);
+  show(made_icon_.get(), false);
+}
+
+// ---------------------------------------------------------------- overlay
+
+std::optional<PinholeCamera> CompassMarkerOverlay::camera() const {
+  const Object* camera_object = world().find_object(camera_name);
+  if (!camera_object) return std::nullopt;
+  return PinholeCamera{camera_object->transform().position(), camera_object->transform().rotation(), field_of_view};
+}
+
+void CompassMarkerOverlay::update() {
+  const std::optional<PinholeCamera> view = camera();
+  for (Marker* marker : world().find_all<Marker>()) {
+    if (!marker->enabled()) continue;
+    place_indicator(*marker, view);
+    place_compass_icon(*marker, view);
+  }
+}
+
+void CompassMarkerOverlay::place_indicator(Marker& marker, const std::optional<PinholeCamera>& view) {
+  Object* shown = marker.on_screen_indicator();
+  if (!shown) return;
+  const glm::vec2 screen = ui::screen_size_of(world());
+  const std::optional<glm::vec2> point = view ? project_to_screen(*view, marker.marked_point(), screen) : std::nullopt;
+  if (!point || (!on_screen(*point, screen) && !marker.clamp_to_edges)) {
+    show(shown, false);
+    return;
+  }
+  glm::vec2 where = *point;
+  if (!on_screen(where, screen)) {
+    const glm::vec2 margin{edge_margin * ui::ui_scale(object())};
+    where = glm::clamp(where, margin, glm::max(margin, screen - margin));
+  }
+  place_at(*shown, where);
+  show(shown, true);
+}
+
+void CompassMarkerOverlay::place_compass_icon(Marker& marker, const std::optional<PinholeCamera>& view) {
+  Object* icon = marker.compass_icon();
+  Object* bar = compass_bar.get();
+  if (!icon || !bar) return;
+  const float bearing = view ? bearing_degrees(*view, marker.marked_point()) : 0.0f;
+  const float half_range = compass_range * 0.5f;
+  if (!view || half_range <= 0 || std::abs(bearing) > half_range) {
+    show(icon, false);
+    return;
+  }
+  const ui::ScreenRect strip = ui::screen_rect(*bar);
+  const float x = strip.center().x + bearing / half_range * strip.size().x * 0.5f;
+  place_at(*icon, {x, strip.center().y});
+  show(icon, true);
+}
+
+}  // namespace hb

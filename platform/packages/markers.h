@@ -1,0 +1,87 @@
+// The compass-and-marker overlay. Its canvas is one object of a fixed name in every scene
+// that has one (kMarkerCanvasName), which the HUD and the result screens switch on and off.
+// A Marker on a world object owns an on-screen indicator under that canvas (a picture whose
+// first child holds a Text label, where a valuable writes its price) and, when the overlay has
+// a compass bar, an icon on the bar. Each frame the overlay, on the canvas object, projects
+// every enabled marker through the main camera and places its indicator over the object;
+// a marker that is disabled, behind the camera or off the screen shows nothing (a marker may
+// instead stay pinned to the screen edge). May touch: the overlay canvas's objects.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/color.h"
+#include "platform/component.h"
+#include "platform/ref.h"
+#include "platform/ui/sprite.h"
+
+namespace hb {
+
+inline constexpr std::string_view kMarkerCanvasName = "CompassMarkerCanvas";
+inline constexpr std::string_view kMainCameraName = "MainCamera";
+
+// A camera looking along its +Z with +Y up: enough to put markers over objects.
+struct PinholeCamera {
+  glm::vec3 position{0.0f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  float vertical_fov_degrees = 60.0f;
+};
+
+// Where a world point shows on a screen of this size (pixels, origin top-left, y down); it
+// may fall outside the screen. Nothing when the point is behind the camera.
+std::optional<glm::vec2> project_to_screen(const PinholeCamera& camera, glm::vec3 world_point, glm::vec2 screen_size);
+// Turn from the camera's heading to the point in degrees, -180..180, positive to the right.
+float bearing_degrees(const PinholeCamera& camera, glm::vec3 world_point);
+
+// The overlay's canvas object, active or not (the HUD keeps it switched off at times).
+Object* find_marker_canvas(const World& world);
+
+class Marker : public Component {
+ public:
+  // The scene may give its own indicator (under the overlay canvas); otherwise one is made.
+  Ref<Object> indicator;
+  std::shared_ptr<const ui::Sprite> icon;  // for the indicator and compass icon made here
+  Color color;
+  glm::vec3 offset{0.0f, 0.5f, 0.0f};  // from the object's position to the marked point
+  bool clamp_to_edges = false;  // true keeps a level target visible at the screen's edge
+  bool show_on_compass = true;
+
+  // The on-screen indicator, made under the overlay canvas on first use; nullptr when the
+  // scene has no overlay canvas.
+  Object* on_screen_indicator();
+  // The icon on the compass bar, or nullptr when there is no bar or the marker keeps off it.
+  Object* compass_icon();
+  glm::vec3 marked_point() const { return transform().position() + offset; }
+
+  void on_disable() override;
+
+ private:
+  Ref<Object> made_indicator_;
+  Ref<Object> made_icon_;
+};
+
+class CompassMarkerOverlay : public Component {
+ public:
+  std::string camera_name{kMainCameraName};
+  float field_of_view = 60.0f;  // vertical, degrees
+  Ref<Object> compass_bar;      // a strip under the canvas; none shows no compass
+  float compass_range = 180.0f;  // degrees the bar spans, centred on the heading
+  float edge_margin = 48.0f;    // reference units kept from the edge by pinned markers
+
+  // The main camera as the overlay sees it, when the scene has one.
+  std::optional<PinholeCamera> camera() const;
+
+  void update() override;
+
+ private:
+  void place_indicator(Marker& marker, const std::optional<PinholeCamera>& camera);
+  void place_compass_icon(Marker& marker, const std::optional<PinholeCamera>& camera);
+};
+
+}  // namespace hb

@@ -1,0 +1,11 @@
+// Registers the platform packages' component types: joystick, compass markers, tween.
+#pragma once
+
+#include "platform/registry.h"
+
+namespace hb {
+
+// Safe to call more than once; later calls change nothing.
+void register_package_types(Registry& registry);
+
+}  // namespace hb

@@ -1,0 +1,148 @@
+// The compass-and-marker overlay: each marker's indicator sits over its object as the main
+// camera sees it, hides when the marker is disabled or out of sight, carries a label in its
+// first child, and goes away with its object; the compass icon follows the bearing.
+#include <cmath>
+
+#include "platform/packages/markers.h"
+#include "platform/packages/register.h"
+#include "platform/ui/text.h"
+#include "tests/platform/ui/ui_fixture.h"
+
+namespace hb {
+namespace {
+
+constexpr float kTan30 = 0.57735027f;
+
+void expect_near(glm::vec2 actual, glm::vec2 expected, float tolerance = 0.01f) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+}
+
+TEST(PinholeProjection, PutsPointsWhereTheCameraSeesThem) {
+  const glm::vec2 screen{1920, 1080};
+  const float aspect = screen.x / screen.y;
+  PinholeCamera camera;  // at the origin, looking along +z, 60 degrees tall
+  expect_near(*project_to_screen(camera, {0, 0, 10}, screen), {960, 540});
+  // Half-way to the right edge and half-way up.
+  expect_near(*project_to_screen(camera, {0.5f * 10 * kTan30 * aspect, 0.5f * 10 * kTan30, 10}, screen), {1440, 270});
+  EXPECT_FALSE(project_to_screen(camera, {0, 0, -5}, screen).has_value());
+  EXPECT_FALSE(project_to_screen(camera, {3, 0, 0}, screen).has_value());  // level with the lens
+
+  camera.rotation = euler_degrees_to_quat({0, 90, 0});  // now looking along +x
+  camera.position = {0, 0, 4};
+  expect_near(*project_to_screen(camera, {10, 0, 4}, screen), {960, 540});
+  EXPECT_NEAR(bearing_degrees(camera, {10, 0, 4}), 0.0f, 1e-3f);
+  EXPECT_NEAR(bearing_degrees(camera, {10, 0, -6}), 45.0f, 1e-3f);  // -z is to the right
+  EXPECT_NEAR(bearing_degrees(camera, {0, 5, 14}), -90.0f, 1e-3f);
+  EXPECT_NEAR(std::abs(bearing_degrees(camera, {-10, 0, 4})), 180.0f, 1e-3f);
+}
+
+class MarkersTest : public test::UiFixture {
+ protected:
+  MarkersTest() {
+    register_package_types(Registry::instance());
+    canvas.add_component<CompassMarkerOverlay>();
+    world.create_object("MainCamera");
+    gold = &add_marked("Gold", {0, -0.5f, 10});
+  }
+  Marker& add_marked(const std::string& name, glm::vec3 position) {
+    Object& o = world.create_object(name);
+    o.transform().set_position(position);
+    return o.add_component<Marker>();  // the marked point is 0.5 above the object
+  }
+  Object& canvas = make_canvas(std::string(kMarkerCanvasName));
+  Marker* gold = nullptr;
+};
+
+TEST_F(MarkersTest, TheIndicatorSitsOverItsObjectAndCarriesALabel) {
+  tw.frames(1);
+  Object* indicator = gold->on_screen_indicator();
+  ASSERT_NE(indicator, nullptr);
+  EXPECT_EQ(indicator->parent(), &canvas);
+  EXPECT_TRUE(indicator->active_self());
+  expect_near(ui::screen_rect(*indicator).center(), {960, 540});
+  // Where a valuable writes its price.
+  ASSERT_FALSE(indicator->children().empty());
+  auto* label = indicator->children()[0]->get_component<ui::Text>();
+  ASSERT_NE(label, nullptr);
+  label->text = "250";
+
+  gold->transform().set_position({0.5f * 10 * kTan30 * 16 / 9, 0.5f * 10 * kTan30 - 0.5f, 10});
+  ui.set_screen_size({2340, 1080});  // the projection follows the screen's shape
+  tw.frames(1);
+  expect_near(ui::screen_rect(*indicator).center(), {0.5f * 2340 + 0.5f * 1170 * (16.0f / 9) / (2340.0f / 1080), 270},
+              0.05f);
+  EXPECT_EQ(gold->on_screen_indicator(), indicator);  // made once
+  EXPECT_EQ(label->text, "250");
+}
+
+TEST_F(MarkersTest, OutOfSightOrDisabledShowsNothing) {
+  Marker& behind = add_marked("Behind", {0, 0, -10});
+  Marker& aside = add_marked("Aside", {50, 0, 10});  // far off the right edge
+  tw.frames(1);
+  EXPECT_TRUE(gold->on_screen_indicator()->active_self());
+  EXPECT_FALSE(behind.on_screen_indicator()->active_self());
+  EXPECT_FALSE(aside.on_screen_indicator()->active_self());
+
+  gold->set_enabled(false);  // hidden at once, as the city crimes expect
+  EXPECT_FALSE(gold->on_screen_indicator()->active_self());
+  tw.frames(2);
+  EXPECT_FALSE(gold->on_screen_indicator()->active_self());
+  gold->set_enabled(true);
+  tw.frames(1);
+  EXPECT_TRUE(gold->on_screen_indicator()->active_self());
+
+  world.destroy_immediate(*world.find_object("MainCamera"));
+  tw.frames(1);
+  EXPECT_FALSE(gold->on_screen_indicator()->active_self());  // no camera, no places
+}
+
+TEST_F(MarkersTest, AMarkerPinnedToTheEdgeStaysOnScreen) {
+  Marker& target = add_marked("Target", {50, -0.5f, 10});
+  target.clamp_to_edges = true;
+  tw.frames(1);
+  Object* indicator = target.on_screen_indicator();
+  EXPECT_TRUE(indicator->active_self());
+  const glm::vec2 centre = ui::screen_rect(*indicator).center();
+  EXPECT_NEAR(centre.x, 1920 - 48, 0.01f);
+  EXPECT_NEAR(centre.y, 540, 0.01f);
+}
+
+TEST_F(MarkersTest, IndicatorsExistWhileTheOverlayIsSwitchedOffAndGoWithTheirObject) {
+  canvas.set_active(false);  // the HUD keeps the overlay off until play starts
+  EXPECT_EQ(find_marker_canvas(world), &canvas);
+  Object* indicator = gold->on_screen_indicator();
+  ASSERT_NE(indicator, nullptr);
+  EXPECT_FALSE(indicator->active_in_hierarchy());
+
+  world.destroy(gold->object());
+  tw.frames(1);
+  for (Object* child : canvas.children()) EXPECT_NE(child->name(), "Gold Indicator");
+  EXPECT_TRUE(canvas.children().empty());
+}
+
+TEST_F(MarkersTest, ASceneWithoutTheOverlayGivesNoIndicator) {
+  world.destroy_immediate(canvas);
+  Marker& lone = add_marked("Lone", {0, 0, 5});
+  EXPECT_EQ(lone.on_screen_indicator(), nullptr);
+  tw.frames(1);  // and nothing breaks
+}
+
+TEST_F(MarkersTest, CompassIconsFollowTheBearing) {
+  Object& bar = make_rect("Compass", canvas, {0.5f, 0}, {0.5f, 0}, {-400, 0}, {400, 60});  // 560..1360
+  canvas.get_component<CompassMarkerOverlay>()->compass_bar = &bar;
+  Marker& right = add_marked("Right", {10, 0, 10});   // 45 degrees right
+  Marker& behind = add_marked("Behind", {0, 0, -10});  // 180 degrees: off a 180-degree bar
+  gold->show_on_compass = false;
+  tw.frames(1);
+
+  ASSERT_NE(right.compass_icon(), nullptr);
+  EXPECT_EQ(right.compass_icon()->parent(), &bar);
+  EXPECT_TRUE(right.compass_icon()->active_self());
+  expect_near(ui::screen_rect(*right.compass_icon()).center(), {960 + 400 * 0.5f, 30});
+  EXPECT_FALSE(behind.compass_icon()->active_self());
+  EXPECT_EQ(gold->compass_icon(), nullptr);
+}
+
+}  // namespace
+}  // namespace hb
