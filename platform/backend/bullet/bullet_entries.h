@@ -1,0 +1,72 @@
+// What the physics service keeps per registered collider and rigid body: the component, its
+// Bullet objects and the state the per-step sync compares against. Backend files only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/backend/bullet/pose_cache.h"
+#include "platform/character_mover.h"
+#include "platform/physics.h"
+
+namespace hb::bullet {
+
+struct BodyEntry;
+
+// One registered collider and what stands for it in Bullet.
+struct ColliderEntry {
+  // What the per-step sync reads for every collider comes first.
+  Object* object = nullptr;
+  PoseCache pose;
+  Collider* collider = nullptr;
+  CharacterMover* mover = nullptr;  // when the collider is a mover
+  std::uint32_t id = 0;
+  std::size_t index = 0;  // in BulletPhysics::entries_
+
+  ColliderShape built;          // the description the shape was built from
+  glm::vec3 built_scale{1.0f};  // the world scale it was built at
+  glm::vec3 dims{0.0f};         // scaled: box half extents; sphere x; capsule x = radius, y = half segment
+  std::unique_ptr<btConvexShape> shape;
+  std::unique_ptr<btCollisionObject> own;  // when it is not the shape of a simulated body
+  BodyEntry* body = nullptr;               // when it is
+  bool mobile = false;
+  bool built_once = false;
+
+  bool trigger() const { return built.is_trigger && !mover; }
+  // The Bullet object that stands for it: its own, or its body's.
+  btCollisionObject* bullet_object() const;
+};
+
+enum class BodyMode : std::uint8_t { inert, kinematic, dynamic };
+
+struct BodyEntry {
+  RigidBody* body = nullptr;
+  Object* object = nullptr;
+  ColliderEntry* shape_collider = nullptr;
+  std::unique_ptr<btRigidBody> rb;
+  std::unique_ptr<btConvexShape> fallback_shape;  // a body with no solid collider still falls
+  BodyMode mode = BodyMode::inert;
+  glm::vec3 local_center{0.0f};  // the shape's centre in object space, scaled
+  float built_mass = 0.0f;
+  const Object* seen_parent = nullptr;  // the parent and flag its mode was decided with
+  bool seen_kinematic = false;
+  int applied_constraints = -1;
+  int applied_gravity = -1;  // -1 before the first step, else 0 or 1
+  glm::vec3 written_velocity{0.0f};
+  glm::vec3 angular_velocity{0.0f};  // kept across rebuilds
+  PoseCache pose;
+};
+
+inline btCollisionObject* ColliderEntry::bullet_object() const {
+  if (own) return own.get();
+  return body ? body->rb.get() : nullptr;
+}
+
+// The entry behind a Bullet object (null for objects that stand for no collider).
+inline ColliderEntry* entry_from(const btCollisionObject* object) {
+  return object ? static_cast<ColliderEntry*>(object->getUserPointer()) : nullptr;
+}
+
+}  // namespace hb::bullet

@@ -1,0 +1,53 @@
+// The player's feet: an upright capsule that the joystick drives with a world velocity each
+// frame. During each physics step the physics service moves it: it slides along walls, is
+// stopped by any solid collider (a closed door), climbs steps up to step_offset, falls under
+// gravity and lands. It writes its object's position; the object's rotation is the caller's.
+//
+// It is a collider as well, so rays see the player and trigger volumes report it. It is
+// never a trigger, and colliders on its own object and below it (what the player carries)
+// never block it.
+#pragma once
+
+#include <cstdint>
+
+#include <glm/glm.hpp>
+
+#include "platform/physics.h"
+
+namespace hb {
+
+class CharacterMover : public Collider {
+ public:
+  float radius = 0.5f;
+  float height = 2.0f;          // end to end, caps included; centred on center
+  float step_offset = 0.3f;     // tallest step climbed without a jump
+  float slope_limit = 45.0f;    // degrees; steeper ground does not count as ground
+
+  // The wanted horizontal velocity (its y is ignored). It drives the physics steps of the
+  // next frame and is dropped unless renewed every frame, so a released stick stops at once.
+  void set_move_input(glm::vec3 world_velocity);
+  glm::vec3 move_input() const { return move_input_; }
+  bool grounded() const { return grounded_; }
+  // Downward speed from falling (negative while falling), for animations and tests.
+  float vertical_speed() const { return vertical_speed_; }
+
+  ColliderShape shape() const override {
+    return {ShapeKind::capsule, center, glm::vec3(radius, height, 0), false};
+  }
+
+  // ---- for the physics service
+  // Called at the start of each frame: drops an input that was not renewed last frame.
+  void expire_input();
+  void set_ground_state(bool grounded, float vertical_speed) {
+    grounded_ = grounded;
+    vertical_speed_ = vertical_speed;
+  }
+
+ private:
+  glm::vec3 move_input_{0.0f};
+  bool input_renewed_ = false;
+  bool grounded_ = false;
+  float vertical_speed_ = 0.0f;
+};
+
+}  // namespace hb
