@@ -1,0 +1,126 @@
+// Engine assembly: store, world, services, component types.
+#include "app/engine.h"
+
+#include <mutex>
+
+#include "app/frame_clock.h"
+#include "house/opponents/register_opponents.h"
+#include "house/outcomes/register_outcomes.h"
+#include "house/player/register_hud.h"
+#include "house/player/register_player.h"
+#include "menu/register_menu.h"
+#include "platform/animation.h"
+#include "platform/assets.h"
+#include "platform/audio.h"
+#include "platform/audio_clip_loader.h"
+#include "platform/backend/headless/event_log.h"
+#include "platform/backend/headless/memory_analytics.h"
+#include "platform/backend/headless/memory_prefs.h"
+#include "platform/backend/sqlite/sqlite_prefs.h"
+#include "platform/data_dir.h"
+#include "platform/device.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/packages/register.h"
+#include "platform/physics.h"
+#include "platform/registry.h"
+#include "platform/render.h"
+#include "platform/scene_manager.h"
+#include "platform/ui/register.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/ui_system.h"
+#include "state/register_types.h"
+
+namespace hb::app {
+
+void register_all_types() {
+  // The registry refuses a second registration of a type, and tests build many engines.
+  static std::once_flag once;
+  std::call_once(once, [] {
+    Registry& registry = Registry::instance();
+    register_physics_types(registry);
+    register_audio_types(registry);
+    register_animation_types(registry);
+    register_ui_types(registry);
+    register_package_types(registry);
+    // Scenes place cameras, lights and meshes headless too; only drawing them needs a window.
+    register_render_types(registry);
+    register_input_types(registry);
+    register_state_types(registry);
+    register_player_types(registry);
+    register_hud_types(registry);
+    register_outcome_types(registry);
+    register_opponent_types(registry);
+    register_menu_types(registry);
+  });
+}
+
+AssetLibrary& install_asset_loaders(World& world, const std::filesystem::path& content_dir) {
+  AssetLibrary* library = world.service<AssetLibrary>();
+  if (!library) library = &world.add_service<AssetLibrary>();
+  SoundPaths sounds = default_sound_paths();
+  sounds.list = content_dir / "sounds" / "sounds.json";
+  set_audio_clip_loader(*library, sounds);
+  set_animation_loaders(*library, content_dir);
+  ui::set_sprite_loader(*library, content_dir);
+  return *library;
+}
+
+Engine::Engine(const EngineOptions& options)
+    : frame_time_(options.frame_time), content_dir_(options.content_dir) {
+  register_all_types();
+  if (options.start_time) clock_.set(*options.start_time);
+  open_store(options);
+  world_ = std::make_unique<World>(*prefs_, options.seed);
+  install_services(options);
+}
+
+// The world goes first (it is declared last): its components may write the store as they go.
+Engine::~Engine() = default;
+
+void Engine::open_store(const EngineOptions& options) {
+  if (!options.data_dir) {
+    prefs_ = std::make_unique<MemoryPrefs>();
+    return;
+  }
+  const DataDir dir = resolve_data_dir(options.data_dir);
+  if (!dir.ok()) throw EngineError(dir.error);
+  data_dir_ = dir.path;
+  SqlitePrefsOpen opened = SqlitePrefs::open(dir.path / kPrefsFileName);
+  store_note_ = opened.note;
+  if (opened.store) {
+    prefs_ = std::move(opened.store);
+    return;
+  }
+  log::error("playing on a store in memory: nothing will be saved this run");
+  prefs_ = std::make_unique<MemoryPrefs>();
+}
+
+void Engine::install_services(const EngineOptions& options) {
+  World& w = *world_;
+  w.add_service<FrameClock>(clock_, frame_time_);
+  install_asset_loaders(w, content_dir_);
+  if (data_dir_) {
+    w.add_service<EventLogAnalytics>(*data_dir_, &clock_);
+  } else {
+    w.add_service<MemoryAnalytics>();
+  }
+  install_device(w);
+  ui::install_ui(w);
+  w.add_service<SceneManager>(w, content_dir_);
+  install_physics(w);
+  install_animation(w, content_dir_);
+  if (options.audio_output) {
+    install_audio(w, options.audio_output());
+  } else {
+    install_audio(w);
+  }
+}
+
+void Engine::frame() { world_->frame(static_cast<float>(frame_time_)); }
+
+void Engine::frames(int count) {
+  for (int i = 0; i < count; ++i) frame();
+}
+
+}  // namespace hb::app

@@ -1,0 +1,149 @@
+// The scenario script of `housebreak sim`: one timed command a line, parsed into steps before
+// anything runs, so that a typo on line 40 is reported at once instead of after a minute of
+// play. Parsing only reads text; sim_runner executes the steps. May touch: nothing.
+//
+//   wait SECONDS                     frames N
+//   press PATH                       call PATH COMPONENT OPERATION [ARG]
+//   pref set int KEY VALUE           pref set string KEY TEXT...
+//   pref delete KEY                  joystick X Y SECONDS
+//   turn YAW_DEGREES [PITCH_DEGREES] load INDEX_OR_NAME
+//   expect pref int KEY VALUE        expect pref string KEY TEXT...
+//   expect active PATH true|false    expect field PATH COMPONENT FIELD VALUE
+//   expect text PATH TEXT...         expect scene INDEX_OR_NAME
+//
+// A line whose first word starts with '#' is a comment, and so is the rest of a line from a
+// word starting with '#'. TEXT, VALUE and ARG are the rest of the line verbatim (inner blanks
+// and '#' included, outer blanks trimmed), because texts the game shows hold both.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace hb::app::sim {
+
+// A scene named by build index or by name, as `load` and `expect scene` take it.
+struct SceneTarget {
+  std::optional<int> index;
+  std::string name;  // used when index is empty
+
+  bool operator==(const SceneTarget&) const = default;
+};
+
+struct Wait {
+  double seconds = 0;
+  bool operator==(const Wait&) const = default;
+};
+struct Frames {
+  int count = 0;
+  bool operator==(const Frames&) const = default;
+};
+struct Press {
+  std::string path;
+  bool operator==(const Press&) const = default;
+};
+struct Call {
+  std::string path;
+  std::string component;
+  std::string op;
+  std::optional<std::string> arg;  // raw text; read per the operation's argument kind
+  bool operator==(const Call&) const = default;
+};
+struct PrefSetInt {
+  std::string key;
+  int value = 0;
+  bool operator==(const PrefSetInt&) const = default;
+};
+struct PrefSetString {
+  std::string key;
+  std::string text;
+  bool operator==(const PrefSetString&) const = default;
+};
+struct PrefDelete {
+  std::string key;
+  bool operator==(const PrefDelete&) const = default;
+};
+struct HoldJoystick {
+  float x = 0;
+  float y = 0;
+  double seconds = 0;
+  bool operator==(const HoldJoystick&) const = default;
+};
+struct Turn {
+  float yaw_degrees = 0;
+  float pitch_degrees = 0;
+  bool operator==(const Turn&) const = default;
+};
+struct Load {
+  SceneTarget scene;
+  bool operator==(const Load&) const = default;
+};
+struct ExpectPrefInt {
+  std::string key;
+  int value = 0;
+  bool operator==(const ExpectPrefInt&) const = default;
+};
+struct ExpectPrefString {
+  std::string key;
+  std::string text;
+  bool operator==(const ExpectPrefString&) const = default;
+};
+struct ExpectActive {
+  std::string path;
+  bool active = false;
+  bool operator==(const ExpectActive&) const = default;
+};
+struct ExpectField {
+  std::string path;
+  std::string component;
+  std::string field;
+  std::string value;  // raw text; JSON when it parses, else a string
+  bool operator==(const ExpectField&) const = default;
+};
+struct ExpectText {
+  std::string path;
+  std::string text;
+  bool operator==(const ExpectText&) const = default;
+};
+struct ExpectScene {
+  SceneTarget scene;
+  bool operator==(const ExpectScene&) const = default;
+};
+
+using Command = std::variant<Wait, Frames, Press, Call, PrefSetInt, PrefSetString, PrefDelete, HoldJoystick,
+                             Turn, Load, ExpectPrefInt, ExpectPrefString, ExpectActive, ExpectField, ExpectText,
+                             ExpectScene>;
+
+bool is_expectation(const Command& command);
+
+struct Step {
+  int line = 0;        // 1-based line in the script
+  std::string source;  // the line as written, without its comment, for the report
+  Command command;
+};
+
+struct ParseError {
+  int line = 0;
+  std::string source;  // the line, trimmed
+  std::string message;
+
+  bool operator==(const ParseError&) const = default;
+};
+
+struct Script {
+  std::vector<Step> steps;
+  std::vector<ParseError> errors;  // every bad line, in order; empty when the script is good
+
+  bool ok() const { return errors.empty(); }
+};
+
+// Reads the whole script; every bad line is reported, not only the first.
+Script parse_script(std::string_view text);
+
+// One line on its own (line_number for the error); nullopt with *error set when bad, nullopt
+// with *error empty for a blank or comment line.
+std::optional<Step> parse_line(std::string_view line, int line_number, std::string* error);
+
+}  // namespace hb::app::sim

@@ -1,0 +1,93 @@
+// The assembled engine: every service and component type in place, the run's seed and
+// clock taken from the options, and a store on disk only when a folder is named.
+#include "app/engine.h"
+
+#include <gtest/gtest.h>
+
+#include "app/frame_clock.h"
+#include "app/sim_command.h"
+#include "platform/analytics.h"
+#include "platform/animation.h"
+#include "platform/assets.h"
+#include "platform/audio.h"
+#include "platform/backend/headless/event_log.h"
+#include "platform/backend/headless/memory_analytics.h"
+#include "platform/device.h"
+#include "platform/physics.h"
+#include "platform/registry.h"
+#include "platform/scene_manager.h"
+#include "platform/ui/ui_system.h"
+#include "tests/platform/temp_dir.h"
+
+namespace hb::app {
+namespace {
+
+TEST(Engine, InstallsEveryServiceAndRegistersEveryTypeOnce) {
+  Engine first{EngineOptions{}};
+  Engine second{EngineOptions{}};  // a second engine in the process registers nothing twice
+  World& w = second.world();
+  EXPECT_NE(w.service<FrameClock>(), nullptr);
+  EXPECT_NE(w.service<AssetLibrary>(), nullptr);
+  EXPECT_NE(w.service<MemoryAnalytics>(), nullptr);
+  EXPECT_NE(w.service<Device>(), nullptr);
+  EXPECT_NE(w.service<ui::UiSystem>(), nullptr);
+  EXPECT_NE(w.service<SceneManager>(), nullptr);
+  EXPECT_NE(w.service<Physics>(), nullptr);
+  EXPECT_NE(w.service<Animation>(), nullptr);
+  EXPECT_NE(w.service<Audio>(), nullptr);
+  for (const char* type : {"BoxCollider", "CharacterMover", "AudioSource", "Animator", "Canvas", "Button", "Text",
+                           "Joystick", "GameManager"}) {
+    EXPECT_NE(Registry::instance().find(type), nullptr) << type;
+  }
+}
+
+TEST(Engine, TakesTheSeedAndTheClockFromTheOptions) {
+  EngineOptions options;
+  options.seed = 42;
+  options.start_time = parse_iso_moment("2026-07-04T12:00:00-04:00", 0);
+  Engine engine(options);
+  Random expected(42);
+  EXPECT_EQ(engine.world().random().next_u64(), expected.next_u64());
+  EXPECT_EQ(to_iso_text(engine.clock().now()), "2026-07-04T12:00:00.0000000-04:00");
+  engine.frames(120);  // two seconds at the default frame time
+  EXPECT_EQ(to_iso_text(engine.clock().now()), "2026-07-04T12:00:02.0000000-04:00");
+}
+
+TEST(Engine, WritesTheStoreAndTheEventLogOnlyInTheNamedFolder) {
+  test::TempDir dir;
+  {
+    EngineOptions options;
+    options.data_dir = dir.path();
+    Engine engine(options);
+    ASSERT_NE(engine.world().service<EventLogAnalytics>(), nullptr);
+    engine.prefs().set_int("Cash", 9);
+    send_design_event(engine.world(), "Shop Open");
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir / "prefs.sqlite3"));
+  EXPECT_NE(test::read_bytes(dir / "events.log").find("Shop Open"), std::string::npos);
+}
+
+TEST(SimOptions, EveryOptionReachesTheRun) {
+  const std::vector<std::string_view> args{"--dt", "0.02", "--seed=42", "--now", "2026-05-01T08:00:00+01:00",
+                                           "--data-dir", "/tmp/somewhere", "--content", "c", "--scene", "3",
+                                           "--script", "-", "--dump", "tree"};
+  const SimOptions options = parse_sim_options(args);
+  EXPECT_DOUBLE_EQ(options.engine.frame_time, 0.02);
+  EXPECT_EQ(options.engine.seed, 42u);
+  ASSERT_TRUE(options.engine.start_time);
+  EXPECT_EQ(to_iso_text(*options.engine.start_time), "2026-05-01T08:00:00.0000000+01:00");
+  EXPECT_EQ(options.engine.data_dir, std::filesystem::path("/tmp/somewhere"));
+  EXPECT_EQ(options.engine.content_dir, std::filesystem::path("c"));
+  EXPECT_EQ(options.scene, "3");
+  EXPECT_EQ(options.script, "-");
+  EXPECT_TRUE(options.dump_tree);
+  EXPECT_FALSE(options.dump_prefs);
+  // Without options: an empty scene, no script, and a store in memory.
+  const SimOptions defaults = parse_sim_options({});
+  EXPECT_FALSE(defaults.engine.data_dir);
+  EXPECT_FALSE(defaults.scene);
+  EXPECT_DOUBLE_EQ(defaults.engine.frame_time, 1.0 / 60.0);
+}
+
+}  // namespace
+}  // namespace hb::app

@@ -1,0 +1,140 @@
+// The scenario script parser: every command's form, the rest-of-line texts, comments, and
+// bad lines reported with their line numbers.
+#include "app/sim_script.h"
+
+#include <gtest/gtest.h>
+
+namespace hb::app::sim {
+namespace {
+
+struct GoodLine {
+  const char* line;
+  Command expected;
+};
+
+class ParseGoodLine : public ::testing::TestWithParam<GoodLine> {};
+
+TEST_P(ParseGoodLine, GivesItsCommand) {
+  std::string error;
+  const std::optional<Step> step = parse_line(GetParam().line, 7, &error);
+  ASSERT_TRUE(step) << error;
+  EXPECT_EQ(step->line, 7);
+  EXPECT_EQ(step->command, GetParam().expected) << GetParam().line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryCommand, ParseGoodLine,
+    ::testing::Values(
+        GoodLine{"wait 1.5", Wait{1.5}}, GoodLine{"wait 0", Wait{0}}, GoodLine{"frames 3", Frames{3}},
+        GoodLine{"frames 0", Frames{0}}, GoodLine{"press HUD/Pause", Press{"HUD/Pause"}},
+        GoodLine{"call Menu MenuController OnPlay", Call{"Menu", "MenuController", "OnPlay", std::nullopt}},
+        GoodLine{"call HUD/Player Game_controller Switch_Weapon 3",
+                 Call{"HUD/Player", "Game_controller", "Switch_Weapon", "3"}},
+        GoodLine{"call Form InputField set_text two  words", Call{"Form", "InputField", "set_text", "two  words"}},
+        GoodLine{"pref set int Cash -250", PrefSetInt{"Cash", -250}},
+        GoodLine{"pref set int Cash 2147483647", PrefSetInt{"Cash", 2147483647}},
+        GoodLine{"pref set string Name  Big  Bob ", PrefSetString{"Name", "Big  Bob"}},
+        GoodLine{"pref set string Empty", PrefSetString{"Empty", ""}},
+        GoodLine{"pref delete Cash", PrefDelete{"Cash"}},
+        GoodLine{"joystick 0 1 2.5", HoldJoystick{0.0f, 1.0f, 2.5}},
+        GoodLine{"joystick -1 -0.5 0", HoldJoystick{-1.0f, -0.5f, 0.0}},
+        GoodLine{"turn 90", Turn{90.0f, 0.0f}}, GoodLine{"turn -45 10", Turn{-45.0f, 10.0f}},
+        GoodLine{"load 3", Load{{3, ""}}}, GoodLine{"load CityMode", Load{{std::nullopt, "CityMode"}}},
+        GoodLine{"expect pref int XP 40", ExpectPrefInt{"XP", 40}},
+        GoodLine{"expect pref string LastTime 2026-01-01T09:00:00.0000000+00:00",
+                 ExpectPrefString{"LastTime", "2026-01-01T09:00:00.0000000+00:00"}},
+        GoodLine{"expect active HUD/Pause true", ExpectActive{"HUD/Pause", true}},
+        GoodLine{"expect active HUD/Pause false", ExpectActive{"HUD/Pause", false}},
+        GoodLine{"expect field Hall/Door1 Door locked true", ExpectField{"Hall/Door1", "Door", "locked", "true"}},
+        GoodLine{"expect field P Transform-ish position [1, 2.5, 3]",
+                 ExpectField{"P", "Transform-ish", "position", "[1, 2.5, 3]"}},
+        GoodLine{"expect text HUD/Cash $ 1,000", ExpectText{"HUD/Cash", "$ 1,000"}},
+        GoodLine{"expect scene 0", ExpectScene{{0, ""}}},
+        GoodLine{"expect scene MainMenu", ExpectScene{{std::nullopt, "MainMenu"}}},
+        // Blanks and tabs around words, a trailing comment, a CR from a Windows editor.
+        GoodLine{"\t frames\t2   # two frames\r", Frames{2}},
+        GoodLine{"press \"Canvas (1)/Play Button\"", Press{"Canvas (1)/Play Button"}},
+        // Texts run to the end of the line, '#' and quotes included.
+        GoodLine{"expect text HUD/Rank #1 \"Pro\" # not a comment", ExpectText{"HUD/Rank", "#1 \"Pro\" # not a comment"}},
+        GoodLine{"expect text HUD/Note \"unclosed", ExpectText{"HUD/Note", "\"unclosed"}}));
+
+TEST(ParseScript, SkipsBlankAndCommentLinesAndKeepsLineNumbers) {
+  const Script script = parse_script("# setup\n\nframes 1\r\n   # indented comment\nwait 2 # two seconds\n");
+  ASSERT_TRUE(script.ok());
+  ASSERT_EQ(script.steps.size(), 2u);
+  EXPECT_EQ(script.steps[0].line, 3);
+  EXPECT_EQ(script.steps[0].source, "frames 1");
+  EXPECT_EQ(script.steps[1].line, 5);
+  EXPECT_EQ(script.steps[1].source, "wait 2");  // the report leaves the comment out
+}
+
+TEST(ParseScript, EmptyTextHasNoSteps) {
+  EXPECT_TRUE(parse_script("").steps.empty());
+  EXPECT_TRUE(parse_script("").ok());
+  EXPECT_TRUE(parse_script("\n\n").ok());
+}
+
+struct BadLine {
+  const char* line;
+  const char* message_part;
+};
+
+class ParseBadLine : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(ParseBadLine, IsReportedWithWhatIsWrong) {
+  std::string error;
+  EXPECT_FALSE(parse_line(GetParam().line, 1, &error));
+  EXPECT_NE(error.find(GetParam().message_part), std::string::npos) << GetParam().line << " gave: " << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mistakes, ParseBadLine,
+    ::testing::Values(BadLine{"jump 3", "unknown command \"jump\""}, BadLine{"wait", "`wait SECONDS`"},
+                      BadLine{"wait 1 2", "`wait SECONDS`"}, BadLine{"wait soon", "\"soon\" is not a number"},
+                      BadLine{"wait -1", "cannot be negative"}, BadLine{"wait nan", "is not a number"},
+                      BadLine{"wait 1e9", "at most 86400"}, BadLine{"frames 2.5", "not a whole number"},
+                      BadLine{"frames -1", "0..10000000"}, BadLine{"press", "`press PATH`"},
+                      BadLine{"press \"HUD/Pause", "not closed"}, BadLine{"press A B", "`press PATH`"},
+                      BadLine{"call A B", "`call PATH COMPONENT OPERATION [ARG]`"},
+                      BadLine{"call A B # C", "`call PATH COMPONENT OPERATION [ARG]`"},
+                      BadLine{"pref set int Cash lots", "\"lots\" is not a whole number"},
+                      BadLine{"pref set int Cash 2147483648", "does not fit a 32-bit integer"},
+                      BadLine{"pref set int Cash", "`pref set int KEY VALUE`"},
+                      BadLine{"pref set float Cash 1", "`pref set int KEY VALUE`"},
+                      BadLine{"pref delete", "`pref delete KEY`"}, BadLine{"pref set string", "KEY TEXT..."},
+                      BadLine{"joystick 2 0 1", "X must be within -1..1"},
+                      BadLine{"joystick 0 -1.5 1", "Y must be within -1..1"},
+                      BadLine{"joystick 0 1", "`joystick X Y SECONDS`"}, BadLine{"turn", "`turn YAW_DEGREES"},
+                      BadLine{"turn left", "\"left\" is not a number"}, BadLine{"turn 1 2 3", "`turn YAW_DEGREES"},
+                      BadLine{"load", "`load INDEX_OR_NAME`"}, BadLine{"load -1", "a build index is 0 or more"},
+                      BadLine{"expect", "unknown expectation \"\""},
+                      BadLine{"expect colour X red", "unknown expectation \"colour\""},
+                      BadLine{"expect pref int XP", "`expect pref int KEY VALUE`"},
+                      BadLine{"expect pref bool XP 1", "`expect pref int KEY VALUE`"},
+                      BadLine{"expect active HUD yes", "expected true or false, found \"yes\""},
+                      BadLine{"expect active HUD", "`expect active PATH true|false`"},
+                      BadLine{"expect field A B C", "`expect field PATH COMPONENT FIELD VALUE`"},
+                      BadLine{"expect text", "`expect text PATH TEXT...`"},
+                      BadLine{"expect scene", "`expect scene INDEX_OR_NAME`"}));
+
+TEST(ParseScript, ReportsEveryBadLineWithItsNumberAndRunsNone) {
+  const Script script = parse_script("frames 1\nfly away\nwait 1\nframes x\n# fine\nexpect active A maybe\n");
+  ASSERT_EQ(script.errors.size(), 3u);
+  EXPECT_EQ(script.errors[0].line, 2);
+  EXPECT_EQ(script.errors[0].source, "fly away");
+  EXPECT_EQ(script.errors[1].line, 4);
+  EXPECT_EQ(script.errors[2].line, 6);
+  EXPECT_FALSE(script.ok());
+}
+
+TEST(ParseScript, ExpectationsAreTold) {
+  const Script script = parse_script("frames 1\nexpect scene 0\nexpect text A b\npref delete K\n");
+  ASSERT_EQ(script.steps.size(), 4u);
+  EXPECT_FALSE(is_expectation(script.steps[0].command));
+  EXPECT_TRUE(is_expectation(script.steps[1].command));
+  EXPECT_TRUE(is_expectation(script.steps[2].command));
+  EXPECT_FALSE(is_expectation(script.steps[3].command));
+}
+
+}  // namespace
+}  // namespace hb::app::sim
