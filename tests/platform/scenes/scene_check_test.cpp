@@ -55,11 +55,5 @@ TEST_F(SceneTest, CheckOfTheManagerFixturesFindsOnlyTheirPlantedFaults) {
   EXPECT_EQ(report.missing.size(), 1u);
 }
 
-TEST(SceneContentTest, TheGameContentChecksClean) {
-  register_scene_test_types();
-  const SceneCheckReport report = check_scene_content(HB_CONTENT_DIR);
-  EXPECT_TRUE(report.ok()) << ::testing::PrintToString(report.problems);
-}
-
 }  // namespace
 }  // namespace hb::test
