@@ -1,0 +1,14 @@
+// The pause button's own bookkeeping for the advert reports.
+// May touch: the Prefs ("PauseAdCallDB").
+#pragma once
+
+#include "platform/component.h"
+
+namespace hb {
+
+class _button : public Component {
+ public:
+  void _onclick_pause();
+};
+
+}  // namespace hb

@@ -1,0 +1,17 @@
+// Closes the weapon shop each time its own object is switched on.
+// May touch: WeaponShop's activation.
+#pragma once
+
+#include "platform/component.h"
+#include "platform/ref.h"
+
+namespace hb {
+
+class disableObj : public Component {
+ public:
+  Ref<Object> WeaponShop;
+
+  void on_enable() override;
+};
+
+}  // namespace hb

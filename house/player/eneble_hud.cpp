@@ -1,0 +1,18 @@
+// The overlay switch: the compass and markers appear once the player is inside the house.
+#include "house/player/eneble_hud.h"
+
+#include "house/player/gameplay_ui_controller.h"
+#include "platform/physics.h"
+#include "platform/world.h"
+
+namespace hb {
+
+void enebleHud::on_trigger_enter(Collider& other) {
+  if (!other.object().compare_tag("Player")) return;
+  if (auto* hud = world().find_first<GamePlay_UiController>(); hud && hud->hud_Canvas) {
+    hud->hud_Canvas->set_active(true);
+  }
+  object().set_active(false);
+}
+
+}  // namespace hb

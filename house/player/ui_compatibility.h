@@ -1,0 +1,14 @@
+// Passes a scene binding's value to the touch package's UI-compatibility switch.
+// May touch: the touch package's switch.
+#pragma once
+
+#include "platform/component.h"
+
+namespace hb {
+
+class UICompatibility : public Component {
+ public:
+  void SetCompatibility(bool value);
+};
+
+}  // namespace hb
