@@ -1,0 +1,183 @@
+#include "house/outcomes/time_manager.h"
+
+#include <cstdio>
+
+#include "ads/ad_seam.h"
+#include "house/outcomes/collection_manager.h"
+#include "house/outcomes/result_screens.h"
+#include "house/player/game_controller.h"
+#include "house/player/gameplay_ui_controller.h"
+#include "platform/analytics.h"
+#include "platform/world.h"
+#include "state/game_manager.h"
+#include "state/sound_rules.h"
+
+namespace hb {
+
+namespace {
+
+constexpr float kWarningSeconds = 20.0f;
+// Below this the warning loop stops, so it does not sound over the luck chance or the fail screen.
+constexpr float kWarningEndSeconds = 1.0f;
+constexpr double kLuckChanceSeconds = 5.0;
+constexpr float kExtraTimeSeconds = 40.0f;
+constexpr double kFailScreenDelay = 2.0;
+constexpr Color kWarningColor{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr std::string_view kHouseFailedEvent = "House Mode Level Failed  ";
+
+void set_shown(const Ref<Object>& object, bool shown) {
+  if (object) object->set_active(shown);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- life
+
+void TimeManager::created() {
+  instance = this;
+  // Play begins only when the HUD says so; until then the clock stands still.
+  GameManager::gameStart = false;
+}
+
+void TimeManager::update() {
+  if (!GameManager::gameStart && !city_mode()) return;
+  if (!(Timer > 0)) {
+    if (!gameFailCalled) {
+      gameFailCalled = true;
+      if (city_mode()) {
+        Game_Fail_city();
+      } else {
+        Game_Fail();
+      }
+    }
+    return;
+  }
+  show_time();
+  count_down(time().delta_time);
+}
+
+void TimeManager::show_time() {
+  const int s = static_cast<int>(Timer);
+  minutes = s / 60;
+  seconds = s % 60;
+  if (!TimerText) return;
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d:%02d", minutes, seconds);
+  TimerText->text = text;
+}
+
+void TimeManager::count_down(float dt) {
+  Timer -= dt;
+  if (Timer < kWarningSeconds && !warned) {
+    warned = true;
+    if (sfx_on(prefs())) set_shown(warning_source, true);
+    if (Timer_animator) Timer_animator->set_enabled(true);
+    if (TimerText) TimerText->color = kWarningColor;
+  } else if (Timer < kWarningEndSeconds) {
+    set_shown(warning_source, false);
+  }
+}
+
+// ---------------------------------------------------------------- failure
+
+void TimeManager::Game_Fail() { fail(); }
+
+// City mode fails the same way; the city controller decides which of the two is called.
+void TimeManager::Game_Fail_city() { fail(); }
+
+void TimeManager::fail() {
+  if (chanceGiven) {
+    GameManager::gameStart = false;
+    // Two detectors may report their catch in the same frame (two dogs, a dog and the
+    // clock), and both screens would then be due together: one loss, one screen, one event.
+    if (fail_screen_due_) return;
+    fail_screen_due_ = true;
+    invoke([this] { Show_FialScreen(); }, kFailScreenDelay);
+    return;
+  }
+  chanceGiven = true;
+  start_sequence(LuckChanceRoutine());
+}
+
+Sequence TimeManager::LuckChanceRoutine() {
+  set_shown(rewardedVideoPanel, true);
+  co_await wait_game(kLuckChanceSeconds);
+  set_shown(rewardedVideoPanel, false);
+  // Still pending means the time is up and no video paid for more.
+  if (gameFailCalled) {
+    if (city_mode()) {
+      Game_Fail_city();
+    } else {
+      Game_Fail();
+    }
+  }
+}
+
+// ---------------------------------------------------------------- the luck chance's video
+
+void TimeManager::ShowRewardedVideo() {
+  if (!network_and_ads_ready(world())) {
+    set_shown(no_Internet_Panel, true);
+    return;
+  }
+  extraTime = true;
+  ads::show_rewarded_video();
+}
+
+void TimeManager::GiveExtraTime() {
+  world().set_time_scale(1);
+  set_shown(rewardedVideoPanel, false);
+  Timer = kExtraTimeSeconds;
+  gameFailCalled = false;
+}
+
+void TimeManager::Reward_Collect() {
+  if (extraTime) {
+    extraTime = false;
+    GiveExtraTime();
+    return;
+  }
+  CollectionManager* loot = world().find_first<CollectionManager>();
+  // Without a loot controller this is the menu: its coin and energy cases join here once the
+  // menu's reward components exist.
+  if (!loot) return;
+  if (loot->gameplay_rewarded_ad) loot->Double_Up_Coins();
+}
+
+// ---------------------------------------------------------------- the fail screen
+
+void TimeManager::Show_FialScreen() {
+  hide_marker_canvas(world());
+  if (CollectionManager* loot = CollectionManager::instance.get()) loot->Asign_Text();
+  if (Game_controller* player = Game_controller::Instance.get()) set_shown(player->shopPanel, false);
+  set_shown(failScreen, true);
+  for (const Ref<Object>& object : objectsHideWhenOver) set_shown(object, false);
+  hide_house_play();
+  play_own_jingle(*this);
+  offer_result_adverts();
+  send_design_event(world(), numbered_event_name(kHouseFailedEvent, house_number_for_analytics(prefs())));
+  world().set_time_scale(0);
+}
+
+void TimeManager::hide_house_play() {
+  if (auto* hud = world().find_first<GamePlay_UiController>(); hud && !hud->gameplay_panels.empty()) {
+    set_shown(hud->gameplay_panels[0], false);
+  }
+  if (Game_controller* player = Game_controller::Instance.get()) player->Idle();
+  hide_named_object(world(), kWhiteHatsName);
+}
+
+void TimeManager::offer_result_adverts() {
+  if (!network_and_ads_ready(world())) return;
+  if (auto* hud = world().find_first<GamePlay_UiController>()) {
+    hud->showAds();
+    hud->ShowRecBanner();
+  }
+}
+
+// The street-crime controller is not part of the game yet, so every level is a house; once it
+// exists, its stored instance decides, and its hide, sound and advert calls join the luck
+// chance, the extra time and the fail screen.
+bool TimeManager::city_mode() const { return false; }
+
+}  // namespace hb

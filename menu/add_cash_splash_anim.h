@@ -1,0 +1,26 @@
+// The cash badge: a "+amount" label that the loot controller makes for each valuable taken;
+// it flies to the HUD's cash label in a second and removes itself just after.
+// May touch: its own object (position, destruction) and the tween package.
+#pragma once
+
+#include "platform/component.h"
+#include "platform/ref.h"
+
+namespace hb {
+
+// The badge lives a little longer than its flight, so it lands before it goes.
+inline constexpr double kCashBadgeLife = 1.02;
+inline constexpr float kCashBadgeFlight = 1.0f;
+
+class AddCashSplashAnim : public Component {
+ public:
+  // The point the badge flies to; the loot controller gives the cash label.
+  Ref<Object> pos;
+
+  void start() override;
+
+  void Aimate();
+  void DestroyThis();
+};
+
+}  // namespace hb
