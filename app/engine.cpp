@@ -8,7 +8,6 @@
 #include "house/outcomes/register_outcomes.h"
 #include "house/player/register_hud.h"
 #include "house/player/register_player.h"
-#include "menu/register_menu.h"
 #include "platform/animation.h"
 #include "platform/assets.h"
 #include "platform/audio.h"
@@ -51,7 +50,6 @@ void register_all_types() {
     register_hud_types(registry);
     register_outcome_types(registry);
     register_opponent_types(registry);
-    register_menu_types(registry);
   });
 }
 

@@ -2,6 +2,7 @@
 #include "state/register_types.h"
 
 #include "platform/registry.h"
+#include "state/add_cash_splash_anim.h"
 #include "state/game_manager.h"
 #include "state/sound_controller.h"
 #include "state/template_holder.h"
@@ -21,6 +22,10 @@ void register_state_types(Registry& registry) {
       .field("StopallSounds", &Sound_controller::StopallSounds)
       .field("uiController", &Sound_controller::uiController);
   registry.add<TemplateHolder>("TemplateHolder").field("cashPref", &TemplateHolder::cashPref);
+  registry.add<AddCashSplashAnim>("AddCashSplashAnim")
+      .field("pos", &AddCashSplashAnim::pos)
+      .op("Aimate", &AddCashSplashAnim::Aimate)
+      .op("DestroyThis", &AddCashSplashAnim::DestroyThis);
 }
 
 }  // namespace hb

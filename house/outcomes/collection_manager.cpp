@@ -3,12 +3,12 @@
 #include <string>
 
 #include "ads/ad_seam.h"
-#include "house/outcomes/object_copy.h"
+#include "platform/object_copy.h"
 #include "house/outcomes/result_screens.h"
 #include "house/outcomes/time_manager.h"
 #include "house/player/game_controller.h"
 #include "house/player/gameplay_ui_controller.h"
-#include "menu/add_cash_splash_anim.h"
+#include "state/add_cash_splash_anim.h"
 #include "platform/analytics.h"
 #include "platform/prefs.h"
 #include "platform/world.h"

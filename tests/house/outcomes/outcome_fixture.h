@@ -16,8 +16,7 @@
 #include "house/outcomes/register_outcomes.h"
 #include "house/outcomes/time_manager.h"
 #include "house/player/gameplay_ui_controller.h"
-#include "menu/add_cash_splash_anim.h"
-#include "menu/register_menu.h"
+#include "state/add_cash_splash_anim.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/backend/headless/memory_analytics.h"
@@ -96,7 +95,6 @@ struct OutcomeHouse : TestWorld {
     Registry& registry = Registry::instance();
     register_ui_types(registry);
     register_state_types(registry);
-    register_menu_types(registry);
     register_outcome_types(registry);
     GameManager::gameStart = false;
     TimeManager::extraTime = false;

@@ -13,7 +13,7 @@
 #include "house/outcomes/level_failed.h"
 #include "house/outcomes/time_manager.h"
 #include "house/player/gameplay_ui_controller.h"
-#include "menu/add_cash_splash_anim.h"
+#include "state/add_cash_splash_anim.h"
 #include "platform/scene_check.h"
 #include "platform/scene_manager.h"
 #include "platform/ui/button.h"

@@ -1,4 +1,5 @@
-// The cash badge: a "+amount" label that the loot controller makes for each valuable taken;
+// The cash badge: a "+amount" label that the loot controller makes for each valuable taken
+// (shared state, so that house mode and the menu can both place it without including each other);
 // it flies to the HUD's cash label in a second and removes itself just after.
 // May touch: its own object (position, destruction) and the tween package.
 #pragma once

@@ -1,4 +1,4 @@
-#include "house/outcomes/object_copy.h"
+#include "platform/object_copy.h"
 
 #include <string>
 #include <unordered_map>

@@ -2,7 +2,7 @@
 // sine ease, and its removal 1.02 s after it started.
 #include <gtest/gtest.h>
 
-#include "menu/add_cash_splash_anim.h"
+#include "state/add_cash_splash_anim.h"
 #include "tests/platform/test_world.h"
 
 namespace hb {

@@ -1,4 +1,4 @@
-#include "menu/add_cash_splash_anim.h"
+#include "state/add_cash_splash_anim.h"
 
 #include "platform/packages/tween.h"
 #include "platform/ui/ui_rect.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "house/outcomes/object_copy.h"
+#include "platform/object_copy.h"
 #include "platform/audio.h"
 #include "platform/registry.h"
 #include "platform/ui/register.h"
