@@ -275,7 +275,8 @@ SequenceHandle World::start_sequence(Component& owner, Sequence sequence) {
   object.sequences_.push_back(slot);
   ++live_sequences_;
   const SequenceHandle result{slot, s.generation};
-  resume_slot(slot, s.generation, handle);
+  s.leaf = handle;
+  resume_slot(slot, s.generation);
   return result;
 }
 
@@ -304,7 +305,10 @@ void World::cancel_object_sequences(Object& object) {
 }
 
 void World::schedule_wait(int slot, std::coroutine_handle<> leaf, WaitClock clock, double seconds) {
-  const Wake wake{0, time_.frame_count, slot, slots_[slot].generation, leaf};
+  SequenceSlot& s = slots_[slot];
+  s.leaf = leaf;
+  s.wait_frame = time_.frame_count;
+  const Wake wake{0, slot, s.generation};
   switch (clock) {
     case WaitClock::frame:
       frame_waits_.push_back(wake);
@@ -322,10 +326,10 @@ void World::schedule_wait(int slot, std::coroutine_handle<> leaf, WaitClock cloc
   }
 }
 
-void World::resume_slot(int slot, std::uint32_t generation, std::coroutine_handle<> leaf) {
+void World::resume_slot(int slot, std::uint32_t generation) {
   if (!slots_[slot].in_use || slots_[slot].generation != generation) return;
   slots_[slot].running = true;
-  leaf.resume();
+  slots_[slot].leaf.resume();
   // The vector may have grown while the sequence ran; index afresh.
   SequenceSlot& s = slots_[slot];
   s.running = false;
@@ -352,8 +356,9 @@ void World::resume_sequences() {
     std::vector<Wake> waiting;
     waiting.swap(frame_waits_);
     for (const Wake& w : waiting) {
-      if (w.scheduled_frame < time_.frame_count) {
-        resume_slot(w.slot, w.generation, w.leaf);
+      if (!waiting_in(w)) continue;
+      if (slots_[w.slot].wait_frame < time_.frame_count) {
+        resume_slot(w.slot, w.generation);
       } else {
         frame_waits_.push_back(w);
       }
@@ -363,26 +368,28 @@ void World::resume_sequences() {
   resume_due(real_waits_, time_.real_time);
 }
 
+bool World::waiting_in(const Wake& w) const { return slots_[w.slot].in_use && slots_[w.slot].generation == w.generation; }
+
 void World::resume_due(std::vector<Wake>& heap, double now) {
+  // Take every due wait off the queue before resuming any, so that a wait begun while
+  // resuming is never resumed in the same frame, however short it is.
   due_.clear();
   while (!heap.empty() && heap.front().due <= now) {
     std::pop_heap(heap.begin(), heap.end(), WakeLater{});
     const Wake w = heap.back();
     heap.pop_back();
-    if (!slots_[w.slot].in_use || slots_[w.slot].generation != w.generation) continue;  // ended meanwhile
-    due_.push_back(w);
+    if (waiting_in(w)) due_.push_back(w);
   }
-  // Waits begun in this very frame resume in the next one, however short they were.
   std::vector<Wake> ready;
   ready.swap(due_);
   for (const Wake& w : ready) {
-    if (w.scheduled_frame == time_.frame_count) {
+    if (slots_[w.slot].wait_frame == time_.frame_count) {
+      // Begun in this very frame (during update): it resumes in the next one.
       heap.push_back(w);
       std::push_heap(heap.begin(), heap.end(), WakeLater{});
+    } else {
+      resume_slot(w.slot, w.generation);
     }
-  }
-  for (const Wake& w : ready) {
-    if (w.scheduled_frame != time_.frame_count) resume_slot(w.slot, w.generation, w.leaf);
   }
   ready.clear();
   due_.swap(ready);  // keep the capacity for the next frame
@@ -492,7 +499,7 @@ void World::unload_scene() {
   }
   remove_destroyed();
   // Waits of the old scene's sequences are stale now; drop them so the heaps stay small.
-  auto stale = [this](const Wake& w) { return !slots_[w.slot].in_use || slots_[w.slot].generation != w.generation; };
+  auto stale = [this](const Wake& w) { return !waiting_in(w); };
   std::erase_if(frame_waits_, stale);
   std::erase_if(game_waits_, stale);
   std::make_heap(game_waits_.begin(), game_waits_.end(), WakeLater{});

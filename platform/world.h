@@ -150,6 +150,10 @@ class World {
 
   struct SequenceSlot {
     std::coroutine_handle<> root;
+    // A sequence waits on one thing at a time: the innermost sequence to resume and the
+    // frame its wait began in live here, which keeps the wait queues' entries small.
+    std::coroutine_handle<> leaf;
+    std::uint64_t wait_frame = 0;
     Object* owner_object = nullptr;
     const Component* owner = nullptr;
     std::uint32_t generation = 1;
@@ -159,10 +163,8 @@ class World {
   };
   struct Wake {
     double due;
-    std::uint64_t scheduled_frame;
     int slot;
     std::uint32_t generation;
-    std::coroutine_handle<> leaf;
   };
   struct WakeLater {
     bool operator()(const Wake& a, const Wake& b) const { return a.due > b.due; }
@@ -183,7 +185,8 @@ class World {
   void run_updates();
   void resume_sequences();
   void resume_due(std::vector<Wake>& heap, double now);
-  void resume_slot(int slot, std::uint32_t generation, std::coroutine_handle<> leaf);
+  bool waiting_in(const Wake& w) const;
+  void resume_slot(int slot, std::uint32_t generation);
   void finish_slot(int slot);
   void cancel_object_sequences(Object& object);
   void run_invokes();
