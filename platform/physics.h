@@ -103,8 +103,14 @@ enum RigidBodyConstraint : int {
 // body without one still falls but is nothing to rays and other colliders.
 // It follows its object's transform instead of simulating when it is kinematic or when its
 // object hangs under a parent that has no rigid body (a valuable carried under the camera);
-// then it has no velocity, ignores forces, and pushes simulated bodies it moves into. On an
-// object with a CharacterMover it does nothing at all: the mover moves that object.
+// then it has no velocity, ignores forces, and pushes simulated bodies it moves into.
+// On an object with a CharacterMover it is not simulated (the mover moves that object) but
+// pushes the mover: a force adds force * step / mass to the mover's knock-back in the step it
+// is applied in, setting velocity replaces the knock-back, and velocity reads the knock-back
+// after each step. Only the horizontal part counts (the mover's height is gravity's and the
+// ground's), position freezes hold that axis of the push still, and a kinematic one ignores
+// forces and velocity as ever. A force or velocity that is not a finite number is reported
+// and ignored.
 // A simulated body writes its pose and velocity back after each step; moving its transform
 // by hand teleports it, and setting velocity replaces Bullet's.
 class RigidBody : public Component {

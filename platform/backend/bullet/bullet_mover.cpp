@@ -2,6 +2,7 @@
 #include "platform/backend/bullet/bullet_mover.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -91,6 +92,16 @@ struct SweepHit {
   glm::vec3 point;
 };
 
+// The walls one move slid along (level unit normals), so a push can lose what drives into
+// them instead of leaping round the corner where a wall ends.
+struct Walls {
+  std::array<glm::vec3, kSlideIterations> normals{};
+  int count = 0;
+  void add(const glm::vec3& normal) {
+    if (count < kSlideIterations) normals[static_cast<std::size_t>(count++)] = normal;
+  }
+};
+
 class Sweeper {
  public:
   Sweeper(btCollisionWorld& world, ColliderEntry& self)
@@ -117,7 +128,7 @@ class Sweeper {
   }
 
   // Horizontal motion that slides along walls instead of stopping dead.
-  glm::vec3 slide(glm::vec3 position, glm::vec3 delta) const {
+  glm::vec3 slide(glm::vec3 position, glm::vec3 delta, Walls& walls) const {
     for (int i = 0; i < kSlideIterations && glm::length(delta) > 1e-5f; ++i) {
       std::optional<SweepHit> hit;
       const glm::vec3 reached = move(position, delta, &hit);
@@ -128,6 +139,7 @@ class Sweeper {
       glm::vec3 wall(hit->normal.x, 0.0f, hit->normal.z);
       if (glm::length(wall) < 1e-4f) break;
       wall = glm::normalize(wall);
+      walls.add(wall);
       remaining -= wall * glm::dot(remaining, wall);
       remaining.y = 0.0f;
       delta = remaining;
@@ -164,10 +176,10 @@ struct Landing {
 // plain move. Checking the contact point rather than the normal lets the capsule's round
 // bottom roll over a tread's edge.
 std::optional<Landing> step_move(const Sweeper& sweeper, const glm::vec3& start, const glm::vec3& horizontal,
-                                 float step_offset, float feet_below_centre, float fall) {
+                                 float step_offset, float feet_below_centre, float fall, Walls& walls) {
   const glm::vec3 lifted = sweeper.move(start, glm::vec3(0.0f, step_offset, 0.0f));
   const float lift = lifted.y - start.y;
-  const glm::vec3 moved = sweeper.slide(lifted, horizontal);
+  const glm::vec3 moved = sweeper.slide(lifted, horizontal, walls);
   std::optional<SweepHit> hit;
   const glm::vec3 landed = sweeper.move(moved, glm::vec3(0.0f, -(lift + step_offset + fall), 0.0f), &hit);
   const float start_feet = start.y - feet_below_centre;
@@ -178,8 +190,8 @@ std::optional<Landing> step_move(const Sweeper& sweeper, const glm::vec3& start,
 // Walking on the level, or falling: move, then reach down by the fall (and, from the ground,
 // by step_offset too, so the mover walks down stairs instead of hopping off each tread).
 Landing plain_move(const Sweeper& sweeper, glm::vec3 position, const glm::vec3& horizontal, float reach_extra,
-                   float fall, float min_ground_normal) {
-  position = sweeper.slide(position, horizontal);
+                   float fall, float min_ground_normal, Walls& walls) {
+  position = sweeper.slide(position, horizontal, walls);
   std::optional<SweepHit> hit;
   const glm::vec3 landed = sweeper.move(position, glm::vec3(0.0f, -(fall + reach_extra), 0.0f), &hit);
   if (hit && hit->normal.y >= min_ground_normal) return Landing{landed, true};
@@ -194,6 +206,21 @@ Landing plain_move(const Sweeper& sweeper, glm::vec3 position, const glm::vec3& 
   return Landing{position, false};
 }
 
+// A push loses what drives into the walls met this step and, on the ground, slows by
+// friction until it stops.
+glm::vec3 settled_knock_back(glm::vec3 velocity, const Walls& walls, bool grounded, float dt) {
+  for (int i = 0; i < walls.count; ++i) {
+    const glm::vec3& wall = walls.normals[static_cast<std::size_t>(i)];
+    const float into = glm::dot(velocity, wall);
+    if (into < 0.0f) velocity -= wall * into;
+  }
+  velocity.y = 0.0f;
+  if (!grounded) return velocity;
+  const float speed = glm::length(velocity);
+  const float slowed = speed - CharacterMover::kKnockBackFriction * dt;
+  return slowed > 0.0f ? velocity * (slowed / speed) : glm::vec3(0.0f);
+}
+
 }  // namespace
 
 void move_character(btCollisionWorld& world, ColliderEntry& entry, glm::vec3 gravity, float dt) {
@@ -206,23 +233,29 @@ void move_character(btCollisionWorld& world, ColliderEntry& entry, glm::vec3 gra
   float vertical = was_grounded ? 0.0f : mover.vertical_speed();
   vertical = std::max(vertical + gravity.y * dt, -kMaxFallSpeed);
   const float fall = std::max(0.0f, -vertical * dt);
-  glm::vec3 horizontal = mover.move_input() * dt;
+  // A push adds to the stick: a knocked player who keeps steering still flies.
+  glm::vec3 horizontal = (mover.move_input() + mover.knock_back()) * dt;
   horizontal.y = 0.0f;
   if (!std::isfinite(horizontal.x) || !std::isfinite(horizontal.z)) horizontal = glm::vec3(0.0f);
   const float step = std::max(0.0f, mover.step_offset);
   const float feet_below_centre = entry.dims.x + entry.dims.y;
   const float min_ground_normal = std::cos(glm::radians(std::clamp(mover.slope_limit, 0.0f, 89.0f)));
 
+  Walls walls;
   std::optional<Landing> landing;
   if (was_grounded && step > 0.0f && glm::length(horizontal) > 0.0f) {
-    landing = step_move(sweeper, start, horizontal, step, feet_below_centre, fall);
+    landing = step_move(sweeper, start, horizontal, step, feet_below_centre, fall, walls);
   }
-  if (!landing) landing = plain_move(sweeper, start, horizontal, was_grounded ? step : 0.0f, fall, min_ground_normal);
+  if (!landing) {
+    walls = Walls{};  // the lifted try was dropped, and the walls it met with it
+    landing = plain_move(sweeper, start, horizontal, was_grounded ? step : 0.0f, fall, min_ground_normal, walls);
+  }
   if (landing->grounded) vertical = 0.0f;
   const glm::vec3 position = sweeper.push_out(landing->position);
 
   transform.set_position(position - mover.center);
   mover.set_ground_state(landing->grounded, vertical);
+  mover.set_knock_back(settled_knock_back(mover.knock_back(), walls, landing->grounded, dt));
   btCollisionObject* object = entry.bullet_object();
   object->setWorldTransform(btTransform(btQuaternion::getIdentity(), to_bt(position)));
   world.updateSingleAabb(object);

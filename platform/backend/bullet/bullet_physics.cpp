@@ -85,6 +85,19 @@ float checked_dimension(float value, const ColliderEntry& entry, const char* wha
   return kMinDimension;
 }
 
+// A mass of 0 or less, or not a number, counts as 1 kg.
+float usable_mass(float mass) { return mass > 0.0f && std::isfinite(mass) ? mass : 1.0f; }
+
+bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// A frozen position axis takes no part of a push.
+glm::vec3 frozen_out(glm::vec3 velocity, int constraints) {
+  if (constraints & kFreezePositionX) velocity.x = 0.0f;
+  if (constraints & kFreezePositionY) velocity.y = 0.0f;
+  if (constraints & kFreezePositionZ) velocity.z = 0.0f;
+  return velocity;
+}
+
 bool is_dynamic(const ColliderEntry* entry) { return entry->body && entry->body->mode == BodyMode::dynamic; }
 
 btVector3 axis_factor(int constraints, int x_bit, int y_bit, int z_bit) {
@@ -457,7 +470,7 @@ void BulletPhysics::attach_body(BodyEntry& body, const glm::mat4& world) {
     body.local_center = glm::vec3(0.0f);
   }
   const bool dynamic = body.mode == BodyMode::dynamic;
-  const float mass = component.mass > 0.0f && std::isfinite(component.mass) ? component.mass : 1.0f;
+  const float mass = usable_mass(component.mass);
   btVector3 inertia(0, 0, 0);
   if (dynamic) shape->calculateLocalInertia(mass, inertia);
   btRigidBody::btRigidBodyConstructionInfo info(dynamic ? mass : 0.0f, nullptr, shape, inertia);
@@ -496,7 +509,7 @@ void BulletPhysics::begin_frame(World& /*world*/) {
 void BulletPhysics::physics_step(World& /*world*/, float dt) {
   flush();
   sync_colliders();
-  sync_bodies();
+  sync_bodies(dt);
   move_characters(dt);
   world_->stepSimulation(dt, 0);
   write_back_bodies();
@@ -548,7 +561,7 @@ void BulletPhysics::check_shapes() {
   }
 }
 
-void BulletPhysics::sync_bodies() {
+void BulletPhysics::sync_bodies(float dt) {
   // What decides a body's mode besides registration (which rebuilds anyway): its flag, its
   // parent and, for a simulated body, its mass.
   for (const auto& owned : bodies_) {
@@ -565,6 +578,8 @@ void BulletPhysics::sync_bodies() {
     if (b.rb) {
       if (!b.pose.matches(*b.object)) follow_transform(b);
       if (b.mode == BodyMode::dynamic) apply_controls(b);
+    } else if (b.mode == BodyMode::inert) {
+      push_mover(b, dt);
     }
     component.clear_pending_forces();  // a kinematic body ignores forces, as it should
   }
@@ -617,6 +632,31 @@ void BulletPhysics::apply_controls(BodyEntry& b) {
   }
 }
 
+CharacterMover* BulletPhysics::mover_of(const Object& object) const {
+  for (const Collider* c : object.get_components<Collider>()) {
+    const ColliderEntry* e = entry_of(*c);
+    if (e && e->mover) return e->mover;
+  }
+  return nullptr;
+}
+
+// A body on a mover's object moves nothing itself; its velocity and forces are the mover's
+// knock-back, which the mover's step then slides along walls and wears down.
+void BulletPhysics::push_mover(BodyEntry& b, float dt) {
+  CharacterMover* mover = mover_of(*b.object);
+  RigidBody& component = *b.body;
+  if (!mover || component.is_kinematic) return;
+  glm::vec3 velocity = mover->knock_back();
+  if (!same(component.velocity, b.written_velocity)) velocity = component.velocity;
+  velocity += component.pending_force() * (dt / usable_mass(component.mass));
+  if (!finite(velocity)) {
+    log::warning("physics: the rigid body on \"" + b.object->path() +
+                 "\" was given a velocity or force that is not a number; the push is ignored");
+    return;
+  }
+  mover->set_knock_back(frozen_out(velocity, component.constraints));
+}
+
 void BulletPhysics::move_characters(float dt) {
   for (ColliderEntry* entry : movers_) {
     if (!entry->own) continue;  // not built yet
@@ -628,7 +668,14 @@ void BulletPhysics::move_characters(float dt) {
 void BulletPhysics::write_back_bodies() {
   for (const auto& owned : bodies_) {
     BodyEntry& b = *owned;
-    if (!b.rb) continue;
+    if (!b.rb) {
+      if (b.mode != BodyMode::inert) continue;
+      if (const CharacterMover* mover = mover_of(*b.object)) {
+        b.body->velocity = mover->knock_back();
+        b.written_velocity = b.body->velocity;
+      }
+      continue;
+    }
     if (b.mode != BodyMode::dynamic) {
       // A kinematic body has no velocity of its own; one thrown later starts from rest.
       b.body->velocity = glm::vec3(0.0f);

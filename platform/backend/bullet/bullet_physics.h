@@ -90,9 +90,11 @@ class BulletPhysics final : public Physics {
   // per step
   void sync_colliders();
   void check_shapes();
-  void sync_bodies();
+  void sync_bodies(float dt);
   void follow_transform(BodyEntry& body);
   void apply_controls(BodyEntry& body);
+  CharacterMover* mover_of(const Object& object) const;
+  void push_mover(BodyEntry& body, float dt);
   void move_characters(float dt);
   void write_back_bodies();
   void collect_pairs();
