@@ -7,6 +7,9 @@
 //  - enabled / disabled: each time it becomes enabled on an active object, and the reverse.
 //  - start: once, before its first update, and only once it is enabled. Find others here.
 //  - update: every frame while enabled on an active object, also while paused (dt is 0).
+//  - late_update: the same, after every update, sequence and delayed call of the frame and
+//    before the engine services' late work (animation poses, sounds); only for components
+//    that ask for it with use_late_update() in their constructor.
 //  - trigger and contact events arrive whether or not it is enabled.
 #pragma once
 
@@ -69,6 +72,7 @@ class Component : public Trackable {
   virtual void on_disable() {}
   virtual void start() {}
   virtual void update() {}
+  virtual void late_update() {}
   virtual void on_trigger_enter(Collider& /*other*/) {}
   virtual void on_trigger_exit(Collider& /*other*/) {}
   virtual void on_collision_enter(const Contact& /*contact*/) {}
@@ -76,11 +80,16 @@ class Component : public Trackable {
   // true when the application goes to the background, false when it returns.
   virtual void on_application_pause(bool /*paused*/) {}
 
+ protected:
+  // Most components need no late step; those that do say so once, so the frame walks only them.
+  void use_late_update() { late_update_ = true; }
+
  private:
   friend class Object;
   friend class World;
 
   Object* object_ = nullptr;
+  bool late_update_ = false;
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;

@@ -145,7 +145,10 @@ void World::run_disabled(Object& object) {
   }
 }
 
-void World::component_added(Component& component) { updatables_.push_back(&component); }
+void World::component_added(Component& component) {
+  updatables_.push_back(&component);
+  if (component.late_update_) late_updatables_.push_back(&component);
+}
 
 void World::queue_start(Component& component) {
   if (component.started_ || component.queued_for_start_) return;
@@ -222,6 +225,7 @@ void World::frame(float real_dt) {
   run_updates();
   resume_sequences();
   run_invokes();
+  run_late_updates();
   for (auto& [type, s] : services_) s->late_update(*this);
   end_of_frame();
 }
@@ -245,6 +249,14 @@ void World::run_updates() {
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = updatables_[i];
     if (c && c->started_ && c->enabled_ && !c->pending_destroy_ && c->object_->active_in_hierarchy_) c->update();
+  }
+}
+
+void World::run_late_updates() {
+  const std::size_t count = late_updatables_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = late_updatables_[i];
+    if (c->started_ && c->enabled_ && !c->pending_destroy_ && c->object_->active_in_hierarchy_) c->late_update();
   }
 }
 
@@ -477,6 +489,7 @@ void World::remove_destroyed() {
     }
   }
   std::erase_if(updatables_, [](Component* c) { return c->pending_destroy_; });
+  std::erase_if(late_updatables_, [](Component* c) { return c->pending_destroy_; });
   std::erase_if(start_queue_, [](Component* c) { return c->pending_destroy_; });
   for (auto& o : objects_) {
     if (o->pending_destroy_) {

@@ -7,7 +7,8 @@
 //   3. start          components that have not started yet
 //   4. update         every enabled component on an active object
 //   5. sequences      timed sequences and delayed calls that are due
-//   6. late work      services' late_update, a requested scene load, removal of the destroyed
+//   6. late work      components' late_update, services' late_update, a requested scene
+//                     load, removal of the destroyed
 //   7. draw           window only, outside this class
 #pragma once
 
@@ -183,6 +184,7 @@ class World {
   void run_disabled(Object& object);
   void run_starts();
   void run_updates();
+  void run_late_updates();
   void resume_sequences();
   void resume_due(std::vector<Wake>& heap, double now);
   bool waiting_in(const Wake& w) const;
@@ -211,6 +213,7 @@ class World {
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Component*> updatables_;  // every component, in creation order; nulls compacted
   std::vector<Component*> start_queue_;
+  std::vector<Component*> late_updatables_;  // those that asked for a late step
 
   std::vector<SequenceSlot> slots_;
   std::vector<int> free_slots_;

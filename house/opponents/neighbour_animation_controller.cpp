@@ -21,28 +21,18 @@ constexpr float kOtherFloorHeadStart = 3.0f;
 
 // ---------------------------------------------------------------- life
 
-void Neighbour_animationController::created() { schedule_late_step(); }
+Neighbour_animationController::Neighbour_animationController() { use_late_update(); }
 
 void Neighbour_animationController::start() {
   animation_source = object().get_component_in_children<ClipPlayer>(true);
   if (animation_source && Punching_anim) animation_source->set_speed(Punching_anim->name, kPunchSpeed);
 }
 
-// The state table runs after every component's update and every timed sequence of the
-// frame, as a zero-second delayed call that books the next one: delayed calls come last in
-// the frame's logic, so it sees each frame's final flags, and a sound cycle that ends this
-// frame restarts this frame. It runs while the game is paused too, as sounds and the capture
-// go on in real time.
-void Neighbour_animationController::schedule_late_step() {
-  invoke(
-      [this] {
-        if (started() && is_active_and_enabled()) late_update();
-        schedule_late_step();
-      },
-      0);
-}
-
 // ---------------------------------------------------------------- the state table
+
+// The state table runs after every component's update, timed sequence and delayed call of the
+// frame, so it sees each frame's final flags and a sound cycle that ends this frame restarts
+// this frame. It runs while the game is paused too, as sounds and the capture go on in real time.
 
 void Neighbour_animationController::late_update() {
   if (isidle) {

@@ -57,12 +57,13 @@ class Neighbour_animationController : public Component {
   // Punches play this many times faster than the clip was made.
   static constexpr float kPunchSpeed = 5.0f;
 
+  Neighbour_animationController();
+
   // ---- life
-  void created() override;
   void start() override;
 
   // The state table, run once per frame after every component's update.
-  void late_update();
+  void late_update() override;
 
   // ---- timed sequences (real time)
   Sequence Player_spotted();
@@ -70,7 +71,6 @@ class Neighbour_animationController : public Component {
   Sequence Wait_untilSoundisPlayed(float time);
 
  private:
-  void schedule_late_step();
   void play_clip(const std::shared_ptr<const AnimationClip>& clip);
   void start_sound_cycle(float length);
   void clear_state_flags();

@@ -1,5 +1,6 @@
 // The life-cycle contract components are written against: which hook runs when, in which
 // order, across objects, activation, enabling and destruction.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,37 @@ TEST_F(LifecycleTest, QuitAndBackgroundReachActiveComponents) {
   world.application_quit();
   EXPECT_EQ(journal, (Journal{"a:paused", "a:resumed", "a:quit"}));
   EXPECT_TRUE(world.quit_requested());
+}
+
+TEST_F(LifecycleTest, LateUpdateRunsAfterUpdatesSequencesAndDelayedCallsForThoseWhoAsk) {
+  struct Late : Component {
+    Journal& journal;
+    explicit Late(Journal& j) : journal(j) { use_late_update(); }
+    void update() override { journal.push_back("update"); }
+    void late_update() override { journal.push_back("late"); }
+    Sequence step() {
+      for (;;) {
+        co_await next_frame();
+        journal.push_back("sequence");
+      }
+    }
+  };
+  auto& late = world.create_object("L").add_component<Late>(journal);
+  world.create_object("R").add_component<Recorder>(journal, "r");
+  late.start_sequence(late.step());
+  late.invoke_repeating([this] { journal.push_back("invoke"); }, 0, 0.001);
+  tw.frames(1);
+  journal.clear();
+  tw.frames(1);
+  EXPECT_EQ(journal, (Journal{"update", "r:update", "sequence", "invoke", "late"}));
+  journal.clear();
+  world.set_time_scale(0);
+  late.set_enabled(false);
+  tw.frames(1);
+  // Disabled: neither its update nor its late step runs; the others go on while paused.
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "late"), 0);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "update"), 0);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "r:update"), 1);
 }
 
 TEST_F(LifecycleTest, ComponentDestroyedAloneLeavesItsObject) {
