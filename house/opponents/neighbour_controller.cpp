@@ -11,6 +11,7 @@
 #include "house/player/game_controller.h"
 #include "platform/log.h"
 #include "platform/physics.h"
+#include "state/layers.h"
 
 namespace hb {
 
@@ -24,9 +25,6 @@ constexpr glm::vec3 kDoorRayDirection{0.0f, 0.0f, 1.0f};
 constexpr float kKickDistance = 1.0f;
 constexpr double kMainDoorSwing = 1.5;  // real seconds before another door can be opened
 
-constexpr int kThrowableLayer = 9;
-constexpr int kInteriorDoorLayer = 10;
-constexpr int kMainDoorLayer = 11;
 
 // The house where a thrown object knocks him out of his patrol, and the one whose exit the
 // main door arms.
@@ -63,7 +61,7 @@ Object* main_door_of(Object& part) {
 // Every part of the main door that the ray could see again.
 void retire_main_door_layer(Object& door) {
   for (Object* child : door.children()) {
-    if (child->layer() == kMainDoorLayer) child->set_layer(0);
+    if (child->layer() == layers::kMainGate) child->set_layer(0);
     retire_main_door_layer(*child);
   }
 }
@@ -130,9 +128,9 @@ void Neighbour_controller::look_for_doors() {
   if (!physics) return;
   const auto hit = physics->raycast(transform().position(), kDoorRayDirection, kDoorRayLength);
   if (!hit || !hit->object) return;
-  if (hit->layer == kInteriorDoorLayer && Dooris_closed) {
+  if (hit->layer == layers::kHingedDoor && Dooris_closed) {
     open_interior_door(*hit->object);
-  } else if (hit->layer == kMainDoorLayer && Dooris_closed) {
+  } else if (hit->layer == layers::kMainGate && Dooris_closed) {
     open_main_door(*hit->object);
   }
 }
@@ -200,7 +198,7 @@ void Neighbour_controller::on_collision_enter(const Contact& contact) {
 }
 
 void Neighbour_controller::struck_in_house_4(const Object& other) {
-  if (house() != kStrikeHouse || other.layer() != kThrowableLayer || spotted()) return;
+  if (house() != kStrikeHouse || other.layer() != layers::kThrowable || spotted()) return;
   Follow_path = false;
   Neighbour_Hitted = true;
   if (anim_onNeighbour) anim_onNeighbour->isrunning = false;

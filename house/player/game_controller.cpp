@@ -20,6 +20,7 @@
 #include "platform/prefs.h"
 #include "state/game_manager.h"
 #include "state/keys.h"
+#include "state/layers.h"
 #include "state/sound_rules.h"
 
 namespace hb {
@@ -30,11 +31,6 @@ constexpr float kNearProbeLength = 3.0f;
 constexpr float kFarProbeLength = 8.0f;
 constexpr std::uint32_t kProbeMask = ~(1u << kIgnoreRaycastLayer);
 
-constexpr int kValuableLayer = 18;
-constexpr int kAutomaticDoorLayer = 19;
-constexpr int kHingedDoorLayer = 10;
-constexpr int kMainGateLayer = 11;
-constexpr int kPeekPointLayer = 13;
 
 constexpr float kWalkSpeed = 2.0f;
 constexpr float kRunSpeed = 3.0f;
@@ -136,7 +132,7 @@ void Game_controller::probe() {
 
 void Game_controller::react_near(const RayHit& hit) {
   Object& object = *hit.object;
-  if (hit.layer == kValuableLayer) {
+  if (hit.layer == layers::kValuable) {
     set_shown(Pick_button, true);
     set_shown(drop_button, false);
     set_shown(Eat_Button, false);
@@ -147,7 +143,7 @@ void Game_controller::react_near(const RayHit& hit) {
     rb_objecttoPick = object.get_component<RigidBody>();
     return;
   }
-  if (hit.layer == kAutomaticDoorLayer) {
+  if (hit.layer == layers::kAutomaticDoor) {
     Object* frame = object.parent();
     Door* door = frame ? frame->get_component<Door>() : nullptr;
     if (!door) return;  // a leaf without its door is a scene fault; nothing to open
@@ -183,21 +179,21 @@ void Game_controller::react_named(Object& hit) {
 
 void Game_controller::react_far(const RayHit& hit) {
   // The door probe.
-  if (hit.layer != kHingedDoorLayer) {
+  if (hit.layer != layers::kHingedDoor) {
     set_shown(open_button, false);
   } else if (!Door_opened) {
     Door_toOpenClose = hit.object;
     set_shown(open_button, true);
   }
   // The gate probe casts the same ray again and so sees the same object.
-  if (hit.layer == kMainGateLayer) {
+  if (hit.layer == layers::kMainGate) {
     if (!Door_opened && !NeedtoPeek_first && PlayertoOpen_mainDoor) {
       Door_toOpenClose = hit.object;
       set_shown(open_mainGateButton, true);
       // Blocks every other door until the gate's sound sequence ends, so the button stays.
       Door_opened = true;
     }
-  } else if (hit.layer == kPeekPointLayer && !Door_opened) {
+  } else if (hit.layer == layers::kPeekPoint && !Door_opened) {
     Door_toOpenClose = hit.object;
     if (NeedtoPeek_first) set_shown(Peek_nutton, true);
   }
