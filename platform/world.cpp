@@ -326,14 +326,10 @@ void World::schedule_wait(int slot, std::coroutine_handle<> leaf, WaitClock cloc
       frame_waits_.push_back(wake);
       return;
     case WaitClock::game:
-      game_waits_.push_back(wake);
-      game_waits_.back().due = time_.game_time + seconds;
-      std::push_heap(game_waits_.begin(), game_waits_.end(), WakeLater{});
+      game_waits_.push({time_.game_time + seconds, wake.slot, wake.generation});
       return;
     case WaitClock::real:
-      real_waits_.push_back(wake);
-      real_waits_.back().due = time_.real_time + seconds;
-      std::push_heap(real_waits_.begin(), real_waits_.end(), WakeLater{});
+      real_waits_.push({time_.real_time + seconds, wake.slot, wake.generation});
       return;
   }
 }
@@ -382,23 +378,18 @@ void World::resume_sequences() {
 
 bool World::waiting_in(const Wake& w) const { return slots_[w.slot].in_use && slots_[w.slot].generation == w.generation; }
 
-void World::resume_due(std::vector<Wake>& heap, double now) {
+void World::resume_due(WaitQueue& queue, double now) {
   // Take every due wait off the queue before resuming any, so that a wait begun while
   // resuming is never resumed in the same frame, however short it is.
   due_.clear();
-  while (!heap.empty() && heap.front().due <= now) {
-    std::pop_heap(heap.begin(), heap.end(), WakeLater{});
-    const Wake w = heap.back();
-    heap.pop_back();
-    if (waiting_in(w)) due_.push_back(w);
-  }
+  queue.take_due(now, due_);
   std::vector<Wake> ready;
   ready.swap(due_);
   for (const Wake& w : ready) {
+    if (!waiting_in(w)) continue;  // ended meanwhile
     if (slots_[w.slot].wait_frame == time_.frame_count) {
       // Begun in this very frame (during update): it resumes in the next one.
-      heap.push_back(w);
-      std::push_heap(heap.begin(), heap.end(), WakeLater{});
+      queue.push(w);
     } else {
       resume_slot(w.slot, w.generation);
     }
@@ -511,13 +502,11 @@ void World::unload_scene() {
     if (!o->parent_ && !o->survives_load_) destroy(*o);
   }
   remove_destroyed();
-  // Waits of the old scene's sequences are stale now; drop them so the heaps stay small.
+  // Waits of the old scene's sequences are stale now; drop them so the queues stay small.
   auto stale = [this](const Wake& w) { return !waiting_in(w); };
   std::erase_if(frame_waits_, stale);
-  std::erase_if(game_waits_, stale);
-  std::make_heap(game_waits_.begin(), game_waits_.end(), WakeLater{});
-  std::erase_if(real_waits_, stale);
-  std::make_heap(real_waits_.begin(), real_waits_.end(), WakeLater{});
+  game_waits_.remove_if(stale);
+  real_waits_.remove_if(stale);
   std::erase_if(invokes_, [](const Invoke& i) { return !i.owner; });
 }
 

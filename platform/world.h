@@ -27,6 +27,7 @@
 #include "platform/random.h"
 #include "platform/sequence.h"
 #include "platform/time.h"
+#include "platform/wait_queue.h"
 
 namespace hb {
 
@@ -162,14 +163,7 @@ class World {
     bool cancel_requested = false;
     bool in_use = false;
   };
-  struct Wake {
-    double due;
-    int slot;
-    std::uint32_t generation;
-  };
-  struct WakeLater {
-    bool operator()(const Wake& a, const Wake& b) const { return a.due > b.due; }
-  };
+  using Wake = WaitQueue::Entry;
   struct Invoke {
     Ref<Component> owner;
     std::function<void()> call;
@@ -186,7 +180,7 @@ class World {
   void run_updates();
   void run_late_updates();
   void resume_sequences();
-  void resume_due(std::vector<Wake>& heap, double now);
+  void resume_due(WaitQueue& queue, double now);
   bool waiting_in(const Wake& w) const;
   void resume_slot(int slot, std::uint32_t generation);
   void finish_slot(int slot);
@@ -218,8 +212,8 @@ class World {
   std::vector<SequenceSlot> slots_;
   std::vector<int> free_slots_;
   std::size_t live_sequences_ = 0;
-  std::vector<Wake> game_waits_;
-  std::vector<Wake> real_waits_;
+  WaitQueue game_waits_;
+  WaitQueue real_waits_;
   std::vector<Wake> frame_waits_;
   std::vector<Wake> due_;  // scratch, reused every frame
 
