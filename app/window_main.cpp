@@ -1,0 +1,166 @@
+// The window mode: options, the display check, the engine, the first scene, the loop.
+#include "app/window_main.h"
+
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <ostream>
+
+#include "app/cli.h"
+#include "app/engine.h"
+#include "app/sim_runner.h"
+#include "platform/backend/sdl/window_host.h"
+#include "platform/data_dir.h"
+#include "platform/input.h"
+#include "platform/registry.h"
+#include "platform/render.h"
+
+namespace hb::app {
+
+const char* const kWindowHelp =
+    "usage: housebreak [options]\n"
+    "Plays the game in a window.\n"
+    "\n"
+    "options:\n"
+    "  --scene SCENE        start in this scene: build index, name or file (default: the menu)\n"
+    "  --window WxH         window size in pixels (default 1280x720; 1170x540 is phone-shaped)\n"
+    "  --fullscreen         start in full screen (F11 switches)\n"
+    "  --data-dir DIR       the save folder (default $XDG_DATA_HOME/housebreak)\n"
+    "  --screenshot FILE    save a PNG of the frame after --after seconds and exit\n"
+    "  --after SECONDS      seconds of play before the screenshot (default 1), at 60 frames\n"
+    "                       a second whatever the machine's speed\n"
+    "  --measure SECONDS    play this long as fast as possible, print fps and draw calls, exit\n"
+    "  --debug              start with the debug overlay (F3) shown\n"
+    "\n"
+    "keys: WASD or arrows move, drag or right-drag to look, Shift run, E or Space act,\n"
+    "Esc or P pause, F1 settings, F3 debug overlay, F11 full screen.\n";
+
+namespace {
+
+constexpr int kMinWindowSide = 64;
+constexpr int kMaxWindowSide = 8192;
+
+[[noreturn]] void bad_size(std::string_view whole) {
+  throw UsageError("--window " + quote(whole) + ": expected WIDTHxHEIGHT, each " + std::to_string(kMinWindowSide) +
+                   " to " + std::to_string(kMaxWindowSide) + " pixels");
+}
+
+int parse_side(std::string_view text, std::string_view whole) {
+  int v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || v < kMinWindowSide || v > kMaxWindowSide) {
+    bad_size(whole);
+  }
+  return v;
+}
+
+glm::ivec2 parse_size(std::string_view text) {
+  const std::size_t x = text.find('x');
+  if (x == std::string_view::npos) bad_size(text);
+  return {parse_side(text.substr(0, x), text), parse_side(text.substr(x + 1), text)};
+}
+
+double parse_seconds(std::string_view option, std::string_view text) {
+  double v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty() || !std::isfinite(v) || v < 0 ||
+      v > 3600) {
+    throw UsageError(std::string(option) + " " + quote(text) + ": expected seconds from 0 to 3600");
+  }
+  return v;
+}
+
+std::string non_empty(std::string_view option, std::string_view value) {
+  if (value.empty()) throw UsageError(std::string(option) + " needs a value, found an empty one");
+  return std::string(value);
+}
+
+int play(const WindowModeOptions& options, const Io& io) {
+  sdl::WindowConfig config;
+  config.size = options.size;
+  config.fullscreen = options.fullscreen;
+  std::string error;
+  std::unique_ptr<sdl::WindowHost> host = sdl::WindowHost::open(config, error);
+  if (!host) {
+    io.out << "housebreak: no display to open the window on (" << error
+           << "); play a scene headless with `housebreak sim` (see housebreak sim --help)\n";
+    return kExitFailed;
+  }
+  register_render_types(Registry::instance());
+  register_input_types(Registry::instance());
+  EngineOptions engine_options;
+  const DataDir dir = resolve_data_dir(options.data_dir);
+  if (!dir.ok()) throw UsageError("--data-dir: " + dir.error);
+  engine_options.data_dir = dir.path;
+  engine_options.audio_output = [&host] { return host->take_audio_output(); };
+  std::unique_ptr<Engine> engine;
+  try {
+    engine = std::make_unique<Engine>(engine_options);
+  } catch (const EngineError& e) {
+    throw UsageError("--data-dir: " + std::string(e.what()));
+  }
+  const std::string scene = options.scene.value_or("0");
+  const std::vector<std::string> problems = sim::load_start_scene(engine->world(), scene);
+  if (!problems.empty()) {
+    io.err << "housebreak: scene " << quote(scene) << " was refused (" << problems.front()
+           << (problems.size() > 1 ? ", and more above" : "") << ")\n";
+    return kExitFailed;
+  }
+  sdl::RunOptions run;
+  run.screenshot = options.screenshot;
+  run.screenshot_after = options.after;
+  run.measure_seconds = options.measure;
+  run.show_debug = options.debug;
+  const int status = host->run(engine->world(), run, io.out);
+  engine.reset();  // the world owns the sound output the host watches: it goes first
+  return status;
+}
+
+}  // namespace
+
+WindowModeOptions parse_window_options(std::span<const std::string_view> args) {
+  WindowModeOptions options;
+  bool after_given = false;
+  ArgReader reader(args, "housebreak");
+  while (!reader.done()) {
+    const std::string_view word = reader.next();
+    if (word == "--help" || word == "-h") {
+      options.help = true;
+    } else if (word == "--data-dir") {
+      options.data_dir = non_empty(word, reader.value(word));
+    } else if (word == "--scene") {
+      options.scene = non_empty(word, reader.value(word));
+    } else if (word == "--window") {
+      options.size = parse_size(reader.value(word));
+    } else if (word == "--fullscreen") {
+      reader.no_value(word);
+      options.fullscreen = true;
+    } else if (word == "--screenshot") {
+      options.screenshot = non_empty(word, reader.value(word));
+    } else if (word == "--after") {
+      options.after = parse_seconds(word, reader.value(word));
+      after_given = true;
+    } else if (word == "--measure") {
+      options.measure = parse_seconds(word, reader.value(word));
+    } else if (word == "--debug") {
+      reader.no_value(word);
+      options.debug = true;
+    } else {
+      reader.unknown(word);
+    }
+  }
+  if (after_given && !options.screenshot) throw UsageError("--after needs --screenshot FILE");
+  if (options.screenshot && options.measure) throw UsageError("--screenshot and --measure cannot be used together");
+  return options;
+}
+
+int run_window_mode(std::span<const std::string_view> args, const Io& io) {
+  const WindowModeOptions options = parse_window_options(args);
+  if (options.help) {
+    io.out << kWindowHelp;
+    return kExitOk;
+  }
+  return play(options, io);
+}
+
+}  // namespace hb::app

@@ -1,0 +1,9 @@
+// The OpenGL entry points the window uses. Only what OpenGL ES 3.0 also has is called, so the
+// renderer carries over to phones and WebGL2; desktop Linux exports these from libGL.
+// May touch: nothing.
+#pragma once
+
+#ifndef GL_GLEXT_PROTOTYPES
+#define GL_GLEXT_PROTOTYPES 1
+#endif
+#include <GL/glcorearb.h>

@@ -1,0 +1,51 @@
+// The window's own panels over the game, drawn with Dear ImGui: the debug overlay (F3:
+// frame rate and time, objects, meshes, draw calls, the object under the crosshair), the
+// captions of what is heard (when the setting is on), and the settings panel (F1: look
+// sensitivity and invert, captions). May touch: ImGui's current frame, the settings given.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/input/player_settings.h"
+
+struct ImFont;
+
+namespace hb::gl {
+
+struct FrameStats {
+  float fps = 0.0f;
+  float frame_ms = 0.0f;
+  std::size_t objects = 0;
+  std::size_t meshes = 0;
+  std::size_t culled = 0;
+  std::size_t lights = 0;
+  std::size_t particles = 0;
+  std::size_t ui_elements = 0;
+  std::size_t voices = 0;
+  int scene_draw_calls = 0;
+  int ui_draw_calls = 0;
+  double resident_mb = 0.0;
+};
+
+struct CrosshairHit {
+  std::string path;
+  std::string tag;
+  int layer = 0;
+  float distance = 0.0f;
+};
+
+void draw_debug_overlay(const FrameStats& stats, const std::optional<CrosshairHit>& hit, glm::vec2 screen,
+                        ImFont* font);
+void draw_captions(const std::vector<std::string>& captions, glm::vec2 screen, ImFont* font);
+// Returns true when the player changed a setting.
+bool draw_settings_panel(PlayerSettings& settings, ImFont* font);
+
+// Resident memory of this process in megabytes (0 where it cannot be read).
+double resident_megabytes();
+
+}  // namespace hb::gl

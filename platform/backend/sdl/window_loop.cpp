@@ -1,0 +1,426 @@
+#include "platform/backend/sdl/window_loop.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <sys/resource.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include "platform/audio_service.h"
+#include "platform/backend/sdl/mixer_output.h"
+#include "platform/backend/sdl/overlays.h"
+#include "platform/backend/sdl/scene_renderer.h"
+#include "platform/backend/sdl/screenshot.h"
+#include "platform/backend/sdl/sdl_events.h"
+#include "platform/backend/sdl/sdl_window.h"
+#include "platform/backend/sdl/ui_fonts.h"
+#include "platform/backend/sdl/ui_painter.h"
+#include "platform/input/input_mapper.h"
+#include "platform/input/player_input.h"
+#include "platform/input/player_settings.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/render/scene_frame.h"
+#include "platform/ui/ui_system.h"
+#include "platform/world.h"
+
+namespace hb::sdl {
+namespace {
+
+constexpr float kFixedStep = 1.0f / 60.0f;
+// A longer stall (a debugger, a slow load) is played as this much, not as a leap.
+constexpr float kMaxFrameTime = 0.1f;
+constexpr double kMeasureWarmup = 0.5;  // seconds of frames not counted: first uploads
+constexpr float kCrosshairReach = 100.0f;
+
+// Dear ImGui's context, made before the fonts are added and gone after everything else.
+struct ImGuiContextOwner {
+  ImGuiContextOwner() {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini next to the player's files
+  }
+  ~ImGuiContextOwner() { ImGui::DestroyContext(); }
+};
+
+// Frame rate and time figures, over a short window so the overlay stays readable.
+class FrameTimer {
+ public:
+  void add(float seconds) {
+    sum_ += seconds;
+    ++frames_;
+    // Every half second; the first figure as soon as a few frames have passed.
+    if (sum_ >= 0.5 || (fps_ == 0 && frames_ >= 5)) {
+      fps_ = static_cast<float>(frames_ / sum_);
+      ms_ = static_cast<float>(sum_ / frames_ * 1000.0);
+      sum_ = 0;
+      frames_ = 0;
+    }
+  }
+  float fps() const { return fps_; }
+  float ms() const { return ms_; }
+
+ private:
+  double sum_ = 0;
+  int frames_ = 0;
+  float fps_ = 0, ms_ = 0;
+};
+
+// Processor time of the whole process, every thread (the software rasteriser's too), so a
+// measurement on a busy machine still says what a frame costs.
+double process_cpu_seconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+struct Measurement {
+  double cpu_start = -1;
+  double cpu_seconds = 0;
+  double seconds = 0;
+  long long frames = 0;
+  double worst = 0;
+  long long scene_calls = 0;
+  long long ui_calls = 0;
+};
+
+bool is_mouse_event(Uint32 type) {
+  return type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP || type == SDL_MOUSEMOTION || type == SDL_MOUSEWHEEL;
+}
+
+class Session {
+ public:
+  Session(World& world, SdlWindow& window, MixerOutput* mixer, const RunOptions& options, std::ostream& out);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  int run();
+
+ private:
+  void poll_events();
+  void handle(const SDL_Event& e);
+  void handle_window(const SDL_WindowEvent& e);
+  void enter_background();
+  void leave_background();
+  void step(float dt);
+  void window_actions(const std::vector<input::Action>& actions);
+  void follow_text_focus();
+  // Draws the frame; returns false when the run is over (a screenshot was taken).
+  bool draw();
+  void note_scene_stats(const gl::SceneDrawStats& drawn);
+  void take_screenshot(glm::ivec2 size);
+  void draw_panels();
+  std::optional<gl::CrosshairHit> crosshair() const;
+  float next_frame_time();
+  bool measuring_done();
+  void print_measurement() const;
+
+  World& world_;
+  SdlWindow& window_;
+  MixerOutput* mixer_;
+  RunOptions options_;
+  std::ostream& out_;
+  ImGuiContextOwner imgui_;
+  gl::TextureCache textures_;
+  gl::UiFonts fonts_;
+  gl::SceneRenderer renderer_;
+  gl::UiPainter painter_;
+  EventTranslator translator_;
+  input::InputMapper mapper_;
+  PlayerInput player_input_;
+  PlayerSettings settings_;
+  SceneFrame scene_;
+  gl::FrameStats stats_;
+  FrameTimer timer_;
+  Measurement measured_;
+  Uint64 last_counter_ = 0;
+  Uint64 started_counter_ = 0;
+  bool quit_ = false;
+  bool background_ = false;
+  bool show_debug_ = false;
+  bool show_settings_ = false;
+  bool text_input_ = false;
+  int exit_status_ = 0;
+};
+
+Session::Session(World& world, SdlWindow& window, MixerOutput* mixer, const RunOptions& options, std::ostream& out)
+    : world_(world),
+      window_(window),
+      mixer_(mixer),
+      options_(options),
+      out_(out),
+      renderer_(window.dialect()),
+      painter_(
+          [this](const ui::Sprite& sprite) {
+            return reinterpret_cast<void*>(static_cast<std::uintptr_t>(textures_.get(&sprite, gl::Wrap::clamp)));
+          },
+          fonts_),
+      mapper_([this](glm::vec2 p) {
+        const ui::UiSystem* ui = world_.service<ui::UiSystem>();
+        return ui && ui->hit_test(p) != nullptr;
+      }),
+      settings_(load_player_settings(world.prefs())),
+      show_debug_(options.show_debug) {
+  ImGui_ImplSDL2_InitForOpenGL(window_.handle(), window_.context());
+  ImGui_ImplOpenGL3_Init(window_.imgui_glsl_version());
+  mapper_.set_settings(settings_);
+  // Desktop SDL starts with text input on; it is only wanted while a field has the focus
+  // (on a phone it raises the keyboard).
+  SDL_StopTextInput();
+  if (options_.screenshot || options_.measure_seconds) window_.set_vsync(false);
+}
+
+Session::~Session() {
+  ImGui_ImplOpenGL3_Shutdown();
+  ImGui_ImplSDL2_Shutdown();
+}
+
+int Session::run() {
+  started_counter_ = last_counter_ = SDL_GetPerformanceCounter();
+  while (!quit_) {
+    poll_events();
+    if (quit_) break;
+    if (background_) {
+      SDL_Event e;
+      if (SDL_WaitEvent(&e)) handle(e);
+      continue;
+    }
+    const float dt = next_frame_time();
+    step(dt);
+    if (world_.quit_requested()) break;
+    if (!draw()) break;
+    window_.swap();
+    if (measuring_done()) {
+      print_measurement();
+      break;
+    }
+  }
+  if (!world_.quit_requested()) world_.application_quit();
+  return exit_status_;
+}
+
+float Session::next_frame_time() {
+  const Uint64 now = SDL_GetPerformanceCounter();
+  const double real = static_cast<double>(now - last_counter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+  last_counter_ = now;
+  timer_.add(static_cast<float>(real));
+  if (options_.measure_seconds) {
+    const double since_start =
+        static_cast<double>(now - started_counter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    if (since_start > kMeasureWarmup) {
+      if (measured_.cpu_start < 0) measured_.cpu_start = process_cpu_seconds();
+      measured_.cpu_seconds = process_cpu_seconds() - measured_.cpu_start;
+      measured_.seconds += real;
+      ++measured_.frames;
+      measured_.worst = std::max(measured_.worst, real);
+    }
+  }
+  if (options_.screenshot) return kFixedStep;
+  return std::clamp(static_cast<float>(real), 0.0f, kMaxFrameTime);
+}
+
+void Session::poll_events() {
+  const ui::UiSystem* ui = world_.service<ui::UiSystem>();
+  mapper_.set_typing(ui && ui->focused_field());
+  SDL_Event e;
+  while (!quit_ && SDL_PollEvent(&e)) handle(e);
+}
+
+void Session::handle(const SDL_Event& e) {
+  ImGui_ImplSDL2_ProcessEvent(&e);
+  switch (e.type) {
+    case SDL_QUIT: quit_ = true; return;
+    case SDL_WINDOWEVENT: handle_window(e.window); return;
+    case SDL_APP_WILLENTERBACKGROUND: enter_background(); return;
+    case SDL_APP_DIDENTERFOREGROUND: leave_background(); return;
+    default: break;
+  }
+  const ImGuiIO& io = ImGui::GetIO();
+  if (is_mouse_event(e.type) && io.WantCaptureMouse) return;  // on a debug or settings panel
+  if ((e.type == SDL_KEYDOWN || e.type == SDL_TEXTINPUT) && io.WantCaptureKeyboard) return;
+  std::optional<input::InputEvent> event = translator_.translate(e, window_.window_size());
+  if (!event) return;
+  if (auto* p = std::get_if<input::PointerEvent>(&*event)) {
+    // The UI lays out in drawable pixels, which a high-density screen has more of.
+    const glm::vec2 window = window_.window_size();
+    const glm::vec2 drawable{window_.drawable_size()};
+    if (window.x > 0 && window.y > 0) p->position *= drawable / window;
+  }
+  mapper_.handle(*event);
+}
+
+void Session::handle_window(const SDL_WindowEvent& e) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_MINIMIZED: enter_background(); break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED: leave_background(); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: mapper_.release_all(); break;
+    default: break;
+  }
+}
+
+void Session::enter_background() {
+  if (background_) return;
+  background_ = true;
+  mapper_.release_all();
+  world_.set_background(true);
+  if (mixer_) Mix_Pause(-1);  // every channel holds where it is
+}
+
+void Session::leave_background() {
+  if (!background_) return;
+  background_ = false;
+  world_.set_background(false);
+  if (mixer_) Mix_Resume(-1);
+  // The time spent away is not played.
+  last_counter_ = SDL_GetPerformanceCounter();
+}
+
+void Session::step(float dt) {
+  if (ui::UiSystem* ui = world_.service<ui::UiSystem>()) ui->set_screen_size(glm::vec2{window_.drawable_size()});
+  const input::FrameInput in = mapper_.take(dt);
+  window_actions(player_input_.apply(world_, in, dt));
+  world_.frame(dt);
+  follow_text_focus();
+}
+
+void Session::window_actions(const std::vector<input::Action>& actions) {
+  for (input::Action a : actions) {
+    switch (a) {
+      case input::Action::toggle_fullscreen: window_.set_fullscreen(!window_.fullscreen()); break;
+      case input::Action::toggle_debug: show_debug_ = !show_debug_; break;
+      case input::Action::toggle_settings: show_settings_ = !show_settings_; break;
+      default: break;
+    }
+  }
+}
+
+void Session::follow_text_focus() {
+  const ui::UiSystem* ui = world_.service<ui::UiSystem>();
+  const bool wanted = ui && ui->focused_field();
+  if (wanted == text_input_) return;
+  text_input_ = wanted;
+  if (wanted) SDL_StartTextInput();
+  else SDL_StopTextInput();
+}
+
+bool Session::draw() {
+  const glm::ivec2 size = window_.drawable_size();
+  const float aspect = size.y > 0 ? static_cast<float>(size.x) / static_cast<float>(size.y) : 1.0f;
+  build_scene_frame(world_, aspect, scene_);
+  const gl::SceneDrawStats drawn = renderer_.draw(scene_, size, textures_);
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  stats_.ui_elements = painter_.paint(world_, *ImGui::GetBackgroundDrawList(), world_.time().real_time);
+  note_scene_stats(drawn);
+  draw_panels();
+  ImGui::Render();
+  ImDrawData* data = ImGui::GetDrawData();
+  stats_.ui_draw_calls = 0;
+  for (int i = 0; i < data->CmdListsCount; ++i) stats_.ui_draw_calls += data->CmdLists[i]->CmdBuffer.Size;
+  ImGui_ImplOpenGL3_RenderDrawData(data);
+  if (options_.measure_seconds && measured_.frames > 0) {
+    measured_.scene_calls += drawn.draw_calls;
+    measured_.ui_calls += stats_.ui_draw_calls;
+  }
+  if (options_.screenshot && world_.time().real_time + 1e-6 >= options_.screenshot_after) {
+    take_screenshot(size);
+    return false;
+  }
+  return true;
+}
+
+void Session::note_scene_stats(const gl::SceneDrawStats& drawn) {
+  stats_.fps = timer_.fps();
+  stats_.frame_ms = timer_.ms();
+  stats_.objects = world_.object_count();
+  stats_.meshes = scene_.mesh_objects;
+  stats_.culled = scene_.culled_objects;
+  stats_.lights = std::min(scene_.lights.size(), renderer_.max_lights()) + (scene_.sun ? 1 : 0);
+  stats_.particles = drawn.particles;
+  stats_.scene_draw_calls = drawn.draw_calls;
+}
+
+void Session::take_screenshot(glm::ivec2 size) {
+  std::string error;
+  if (gl::save_screenshot(*options_.screenshot, size, error)) {
+    out_ << "screenshot " << options_.screenshot->string() << " (" << size.x << "x" << size.y << ")\n";
+  } else {
+    out_ << "housebreak: " << error << '\n';
+    exit_status_ = 1;
+  }
+}
+
+void Session::draw_panels() {
+  const glm::vec2 screen{window_.drawable_size()};
+  if (settings_.captions) {
+    if (const Audio* audio = world_.service<Audio>())
+      gl::draw_captions(audio->active_captions(), screen, fonts_.for_size(36));
+  }
+  if (show_debug_) {
+    stats_.voices = 0;
+    if (const Audio* audio = world_.service<Audio>()) stats_.voices = audio->output_voices();
+    stats_.resident_mb = gl::resident_megabytes();
+    gl::draw_debug_overlay(stats_, crosshair(), screen, fonts_.overlay());
+  }
+  if (show_settings_ && gl::draw_settings_panel(settings_, fonts_.overlay())) {
+    save_player_settings(world_.prefs(), settings_);
+    mapper_.set_settings(settings_);
+  }
+}
+
+std::optional<gl::CrosshairHit> Session::crosshair() const {
+  Physics* physics = world_.service<Physics>();
+  if (!physics || !scene_.has_camera) return std::nullopt;
+  const std::optional<RayHit> hit = physics->raycast(scene_.camera.position, scene_.camera.forward, kCrosshairReach);
+  if (!hit || !hit->object) return std::nullopt;
+  return gl::CrosshairHit{hit->object->path(), hit->object->tag(), hit->layer, hit->distance};
+}
+
+bool Session::measuring_done() {
+  return options_.measure_seconds && measured_.seconds >= *options_.measure_seconds;
+}
+
+void Session::print_measurement() const {
+  const double frames = static_cast<double>(std::max<long long>(1, measured_.frames));
+  char line[512];
+  std::snprintf(line, sizeof line,
+                "measured %.1f s at %dx%d: %lld frames, %.1f fps, frame time %.2f ms mean, %.2f ms worst, "
+                "processor %.2f ms per frame (all threads); "
+                "draw calls %.1f scene + %.1f ui per frame; %zu meshes drawn (%zu culled), %zu lights; "
+                "resident %.0f MB\n",
+                measured_.seconds, window_.drawable_size().x, window_.drawable_size().y, measured_.frames,
+                static_cast<double>(measured_.frames) / std::max(measured_.seconds, 1e-9),
+                measured_.seconds / frames * 1000.0, measured_.worst * 1000.0, measured_.cpu_seconds / frames * 1000.0,
+                static_cast<double>(measured_.scene_calls) / frames, static_cast<double>(measured_.ui_calls) / frames,
+                scene_.mesh_objects, scene_.culled_objects, stats_.lights,
+                gl::resident_megabytes());
+  out_ << line;
+}
+
+}  // namespace
+
+int run_window(World& world, SdlWindow& window, MixerOutput* mixer, const RunOptions& options, std::ostream& out) {
+  try {
+    Session session(world, window, mixer, options, out);
+    return session.run();
+  } catch (const gl::ShaderError& e) {
+    out << "housebreak: the renderer cannot start: " << e.what() << '\n';
+    return 1;
+  }
+}
+
+}  // namespace hb::sdl

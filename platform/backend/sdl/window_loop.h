@@ -1,0 +1,36 @@
+// The window's main loop: events in, one world frame, the 3D view, the UI, the panels, the
+// swap. It also owns the window's run modes: a screenshot after some seconds of play, and a
+// measuring run that prints frame rate and draw calls. While the window is hidden or
+// minimised the world gets no frames (World::set_background) and the sound holds.
+// May touch: the world, the window, the mixer, the preference store (player settings),
+// the screenshot file, the output stream.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+
+namespace hb {
+class MixerOutput;
+class World;
+}  // namespace hb
+
+namespace hb::sdl {
+
+class SdlWindow;
+
+struct RunOptions {
+  // Save this PNG once `screenshot_after` seconds have been played, then stop. The game then
+  // runs at a fixed 60 frames a second, whatever the machine's speed, so the picture is the
+  // same every time.
+  std::optional<std::filesystem::path> screenshot;
+  double screenshot_after = 1.0;
+  // Play this many seconds as fast as the machine allows, then print the figures and stop.
+  std::optional<double> measure_seconds;
+  bool show_debug = false;
+};
+
+// Exit status: 0, or 1 when a screenshot could not be written or the renderer could not start.
+int run_window(World& world, SdlWindow& window, MixerOutput* mixer, const RunOptions& options, std::ostream& out);
+
+}  // namespace hb::sdl

@@ -1,0 +1,15 @@
+// Registering the input component types.
+#include "platform/input.h"
+
+#include <typeindex>
+
+#include "platform/registry.h"
+
+namespace hb {
+
+void register_input_types(Registry& registry) {
+  if (registry.find(std::type_index(typeid(KeyShortcut)))) return;
+  registry.add<KeyShortcut>("KeyShortcut").field("action", &KeyShortcut::action);
+}
+
+}  // namespace hb

@@ -1,0 +1,170 @@
+// Gathering a frame of the 3D view: meshes grouped into one instanced call per primitive,
+// picture, emissive and see-through group whatever their colours; groups and instances in
+// the order the renderer needs; objects outside the view dropped; the lights that matter
+// chosen; the settings read, with defaults when a scene has none.
+#include <gtest/gtest.h>
+
+#include "platform/render/render_settings.h"
+#include "platform/render/scene_frame.h"
+#include "tests/platform/test_world.h"
+
+namespace hb {
+namespace {
+
+class SceneFrameTest : public ::testing::Test {
+ protected:
+  SceneFrameTest() { t.world.create_object("MainCamera").add_component<Camera>(); }
+
+  MeshRenderer& mesh(glm::vec3 at, PrimitiveKind kind = PrimitiveKind::box, Color color = {}) {
+    Object& o = t.world.create_object("Mesh" + std::to_string(++count_));
+    o.transform().local_position = at;
+    MeshRenderer& r = o.add_component<MeshRenderer>();
+    r.primitive = kind;
+    r.color = color;
+    return r;
+  }
+  Light& light(LightKind kind, glm::vec3 at, float range = 5.0f, float intensity = 1.0f) {
+    Object& o = t.world.create_object("Light" + std::to_string(++count_));
+    o.transform().local_position = at;
+    Light& l = o.add_component<Light>();
+    l.kind = kind;
+    l.range = range;
+    l.intensity = intensity;
+    return l;
+  }
+  const SceneFrame& build() {
+    build_scene_frame(t.world, 16.0f / 9.0f, frame);
+    return frame;
+  }
+
+  test::TestWorld t;
+  SceneFrame frame;
+  int count_ = 0;
+};
+
+TEST_F(SceneFrameTest, ColoursShareACallAndEachOtherKeySplitsOne) {
+  for (int i = 0; i < 20; ++i) mesh({i * 0.1f, 0, 5}, PrimitiveKind::box, {i / 20.0f, 0.5f, 0.2f, 1.0f});
+  mesh({0, 0, 6}, PrimitiveKind::sphere);
+  mesh({0, 0, 6}, PrimitiveKind::sphere).emissive = true;
+  mesh({0, 0, 6}, PrimitiveKind::box, {1, 1, 1, 0.5f});  // see-through
+  const auto picture = std::make_shared<ui::Sprite>();
+  mesh({0, 0, 6}).texture = picture;
+  mesh({0, 0, 7}).texture = picture;
+  const SceneFrame& f = build();
+  ASSERT_EQ(f.batches.size(), 5u);
+  EXPECT_EQ(f.mesh_objects, 25u);
+  std::size_t plain_boxes = 0;
+  for (const MeshBatch& b : f.batches) {
+    if (b.key == BatchKey{PrimitiveKind::box, nullptr, false, false}) plain_boxes = b.instances.size();
+    if (b.key.texture) {
+      EXPECT_EQ(b.instances.size(), 2u);
+    }
+  }
+  EXPECT_EQ(plain_boxes, 20u);
+  EXPECT_TRUE(f.batches.back().key.transparent);  // see-through groups come last
+  for (std::size_t i = 0; i + 1 < f.batches.size(); ++i) EXPECT_FALSE(f.batches[i].key.transparent);
+}
+
+TEST_F(SceneFrameTest, OpaqueInstancesRunNearToFarAndSeeThroughOnesFarToNear) {
+  for (float z : {9.0f, 3.0f, 6.0f}) {
+    mesh({0, 0, z});
+    mesh({0, 0, z}, PrimitiveKind::box, {1, 1, 1, 0.4f});
+  }
+  const SceneFrame& f = build();
+  ASSERT_EQ(f.batches.size(), 2u);
+  auto depths = [](const MeshBatch& b) {
+    std::vector<float> d;
+    for (const MeshInstance& i : b.instances) d.push_back(i.tiling.z);
+    return d;
+  };
+  EXPECT_EQ(depths(f.batches[0]), (std::vector<float>{3, 6, 9}));
+  EXPECT_EQ(depths(f.batches[1]), (std::vector<float>{9, 6, 3}));
+}
+
+TEST_F(SceneFrameTest, SwitchedOffAndOutOfViewMeshesAreNotDrawn) {
+  mesh({0, 0, 5});
+  mesh({0, 0, 5}).set_enabled(false);
+  mesh({0, 0, 5}).object().set_active(false);
+  mesh({0, 0, -5});       // behind the camera
+  mesh({0, 0, 500});      // beyond the far plane
+  MeshRenderer& edge = mesh({6.5f, 0, 5});  // outside by its centre, inside by its size
+  edge.transform().local_scale = {3, 3, 3};
+  const SceneFrame& f = build();
+  EXPECT_EQ(f.mesh_objects, 2u);
+  EXPECT_EQ(f.culled_objects, 2u);
+}
+
+TEST_F(SceneFrameTest, InstancesCarryTheWorldMatrixAndColour) {
+  Object& parent = t.world.create_object("Table");
+  parent.transform().local_position = {1, 0, 4};
+  MeshRenderer& top = mesh({0, 0, 0}, PrimitiveKind::box, {0.3f, 0.2f, 0.1f, 1.0f});
+  top.object().set_parent(&parent, false);
+  top.transform().local_position = {0, 0.75f, 0};
+  top.transform().local_scale = {1.5f, 0.1f, 0.8f};
+  const SceneFrame& f = build();
+  ASSERT_EQ(f.batches.size(), 1u);
+  const MeshInstance& i = f.batches[0].instances[0];
+  EXPECT_EQ(glm::vec3(i.model[3]), glm::vec3(1, 0.75f, 4));
+  EXPECT_FLOAT_EQ(glm::length(glm::vec3(i.model[0])), 1.5f);
+  EXPECT_EQ(i.color, glm::vec4(0.3f, 0.2f, 0.1f, 1.0f));
+}
+
+TEST_F(SceneFrameTest, KeepsTheNearestLightsAndTheStrongestSun) {
+  light(LightKind::directional, {}, 1, 0.2f);
+  Light& moon = light(LightKind::directional, {}, 1, 0.6f);
+  moon.transform().set_local_euler_degrees({90, 0, 0});  // straight down
+  for (int i = 0; i < kMaxSceneLights + 4; ++i) light(LightKind::point, {0, 0, 10.0f + static_cast<float>(i)});
+  Light& lamp = light(LightKind::spot, {0, 0, 30}, 40);  // far, but its beam reaches the camera
+  lamp.spot_angle = 60;
+  light(LightKind::point, {0, 0, 1}).set_enabled(false);
+  light(LightKind::point, {0, 0, 1}, 5, 0.0f);  // no light to give
+  const SceneFrame& f = build();
+  ASSERT_TRUE(f.sun);
+  EXPECT_NEAR(f.sun->direction.y, -1.0f, 1e-5f);
+  EXPECT_EQ(f.sun->color, glm::vec3(0.6f));
+  ASSERT_EQ(f.lights.size(), static_cast<std::size_t>(kMaxSceneLights));
+  EXPECT_EQ(f.lights[0].kind, LightKind::spot);
+  EXPECT_NEAR(f.lights[0].cos_outer, std::cos(glm::radians(30.0f)), 1e-5f);
+  EXPECT_GT(f.lights[0].cos_inner, f.lights[0].cos_outer);
+  for (std::size_t i = 1; i < f.lights.size(); ++i)
+    EXPECT_EQ(f.lights[i].position.z, 10.0f + static_cast<float>(i - 1));
+  EXPECT_EQ(f.lights_in_scene, 2u + kMaxSceneLights + 4u + 1u);
+}
+
+TEST_F(SceneFrameTest, SettingsDefaultsAndFog) {
+  mesh({0, 0, 5});
+  EXPECT_EQ(build().ambient, glm::vec3(kDefaultAmbient.r, kDefaultAmbient.g, kDefaultAmbient.b));
+  RenderSettings& s = t.world.create_object("RenderSettings").add_component<RenderSettings>();
+  s.ambient_color = {0.1f, 0.2f, 0.3f, 1};
+  s.background_color = {0.5f, 0.5f, 0.5f, 1};
+  EXPECT_EQ(build().background, glm::vec3(0.5f));
+  s.fog_density = 0.05f;
+  s.fog_color = {0.0f, 0.1f, 0.0f, 1};
+  const SceneFrame& f = build();
+  EXPECT_EQ(f.ambient, glm::vec3(0.1f, 0.2f, 0.3f));
+  EXPECT_EQ(f.background, glm::vec3(0.0f, 0.1f, 0.0f));  // fogged air hides the clear colour
+  EXPECT_FLOAT_EQ(f.fog_density, 0.05f);
+}
+
+TEST_F(SceneFrameTest, WithoutACameraOnlyTheBackgroundIsDrawn) {
+  t.world.find_object("MainCamera")->set_active(false);
+  mesh({0, 0, 5});
+  const SceneFrame& f = build();
+  EXPECT_FALSE(f.has_camera);
+  EXPECT_TRUE(f.batches.empty());
+}
+
+TEST(RenderSettings, NightVisionChangesTheAmbientEvenWithoutSettingsInTheScene) {
+  test::TestWorld t;
+  EXPECT_EQ(ambient_light(t.world), kDefaultAmbient);
+  const Color green{0.2f, 0.9f, 0.3f, 1.0f};
+  set_ambient_light(t.world, green);
+  EXPECT_EQ(ambient_light(t.world), green);
+  ASSERT_NE(t.world.find_object("RenderSettings"), nullptr);
+  set_ambient_light(t.world, kDefaultAmbient);  // off again: no second settings object
+  EXPECT_EQ(t.world.find_all<RenderSettings>().size(), 1u);
+  EXPECT_EQ(ambient_light(t.world), kDefaultAmbient);
+}
+
+}  // namespace
+}  // namespace hb
