@@ -1,5 +1,5 @@
 // The housebreak command line: which mode to run and with what. main() only calls run().
-//   housebreak [--data-dir DIR]                 the window (not built yet)
+//   housebreak [--data-dir DIR]                 the window
 //   housebreak sim [options]                    a scene headless, driven by a script
 //   housebreak check-scenes [--content DIR]     every scene file checked
 //   housebreak events [--data-dir DIR]          the analytics event log

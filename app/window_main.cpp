@@ -14,6 +14,7 @@
 #include "platform/input.h"
 #include "platform/registry.h"
 #include "platform/render.h"
+#include "platform/scene_manager.h"
 
 namespace hb::app {
 
@@ -22,7 +23,8 @@ const char* const kWindowHelp =
     "Plays the game in a window.\n"
     "\n"
     "options:\n"
-    "  --scene SCENE        start in this scene: build index, name or file (default: the menu)\n"
+    "  --scene SCENE        start in this scene: build index, name or file\n"
+    "                       (default: the menu, or house 1 while there is no menu)\n"
     "  --window WxH         window size in pixels (default 1280x720; 1170x540 is phone-shaped)\n"
     "  --fullscreen         start in full screen (F11 switches)\n"
     "  --data-dir DIR       the save folder (default $XDG_DATA_HOME/housebreak)\n"
@@ -36,6 +38,14 @@ const char* const kWindowHelp =
     "Esc or P pause, F1 settings, F3 debug overlay, F11 full screen.\n";
 
 namespace {
+
+// The game opens on the menu; while the menu scene is not written yet, on house 1.
+std::string first_scene(World& world) {
+  const auto* scenes = world.service<SceneManager>();
+  const CatalogueEntry* menu = scenes ? scenes->catalogue().find(0) : nullptr;
+  return menu && std::filesystem::exists(menu->file) ? "0" : "1";
+}
+
 
 constexpr int kMinWindowSide = 64;
 constexpr int kMaxWindowSide = 8192;
@@ -99,7 +109,7 @@ int play(const WindowModeOptions& options, const Io& io) {
   } catch (const EngineError& e) {
     throw UsageError("--data-dir: " + std::string(e.what()));
   }
-  const std::string scene = options.scene.value_or("0");
+  const std::string scene = options.scene.value_or(first_scene(engine->world()));
   const std::vector<std::string> problems = sim::load_start_scene(engine->world(), scene);
   if (!problems.empty()) {
     io.err << "housebreak: scene " << quote(scene) << " was refused (" << problems.front()
