@@ -9,6 +9,8 @@ namespace {
 
 struct Singleton : Component {
   static inline Ref<Singleton> Instance;
+  static inline int made = 0;
+  int serial = ++made;  // the new instance may reuse the old one's memory: compare serials
   void created() override { Instance = this; }
 };
 
@@ -16,7 +18,7 @@ TEST(RefTest, StaticInstanceGoesStaleAtSceneChangeUntilTheNextOneIsCreated) {
   test::TestWorld tw;
   tw.world.create_object("S").add_component<Singleton>();
   ASSERT_TRUE(Singleton::Instance);
-  Singleton* first = Singleton::Instance.get();
+  const int first = Singleton::Instance->serial;
 
   bool stale_between = false;
   tw.world.request_scene_load({2, "House02"}, [&](World& w) {
@@ -27,7 +29,7 @@ TEST(RefTest, StaticInstanceGoesStaleAtSceneChangeUntilTheNextOneIsCreated) {
   tw.frames(1);
   EXPECT_TRUE(stale_between);
   ASSERT_TRUE(Singleton::Instance);
-  EXPECT_NE(Singleton::Instance.get(), first);
+  EXPECT_NE(Singleton::Instance->serial, first);
   Singleton::Instance = nullptr;
 }
 
