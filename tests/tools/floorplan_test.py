@@ -32,10 +32,10 @@ def take_housebreak(argv):
 
 HOUSEBREAK = take_housebreak(sys.argv)
 
-spec = importlib.util.spec_from_file_location("floorplan", os.path.join(ROOT, "tools", "floorplan.py"))
-fp = importlib.util.module_from_spec(spec)
+plan_module = importlib.util.spec_from_file_location("floorplan", os.path.join(ROOT, "tools", "floorplan.py"))
+fp = importlib.util.module_from_spec(plan_module)
 sys.modules["floorplan"] = fp  # dataclasses look their module up there
-spec.loader.exec_module(fp)
+plan_module.loader.exec_module(fp)
 
 
 def build(text, path="t.plan"):
