@@ -74,7 +74,11 @@ Engine::Engine(const EngineOptions& options)
 }
 
 // The world goes first (it is declared last): its components may write the store as they go.
-Engine::~Engine() = default;
+Engine::~Engine() {
+  world_.reset();
+  prefs_.reset();
+  if (data_dir_) log::close_file();
+}
 
 void Engine::open_store(const EngineOptions& options) {
   if (!options.data_dir) {
@@ -84,6 +88,8 @@ void Engine::open_store(const EngineOptions& options) {
   const DataDir dir = resolve_data_dir(options.data_dir);
   if (!dir.ok()) throw EngineError(dir.error);
   data_dir_ = dir.path;
+  // The log opens first, so that a store moved aside is reported in the folder it concerns.
+  log::open_file(dir.path / kLogFileName);
   SqlitePrefsOpen opened = SqlitePrefs::open(dir.path / kPrefsFileName);
   store_note_ = opened.note;
   if (opened.store) {

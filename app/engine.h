@@ -40,6 +40,9 @@ namespace hb::app {
 // an hour of frames is an hour on the clock to the tick; the world steps by it as a float.
 inline constexpr double kDefaultFrameTime = 1.0 / 60.0;
 
+// The console log's copy in the data folder.
+inline constexpr const char* kLogFileName = "housebreak.log";
+
 struct EngineOptions {
   // The folder of the player's store and event log. Empty keeps everything in memory: nothing
   // is read from or written to disk, so a test run can never touch a real save.

@@ -2,6 +2,8 @@
 // clock taken from the options, and a store on disk only when a folder is named.
 #include "app/engine.h"
 
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "app/frame_clock.h"
@@ -65,6 +67,27 @@ TEST(Engine, WritesTheStoreAndTheEventLogOnlyInTheNamedFolder) {
   }
   EXPECT_TRUE(std::filesystem::exists(dir / "prefs.sqlite3"));
   EXPECT_NE(test::read_bytes(dir / "events.log").find("Shop Open"), std::string::npos);
+}
+
+TEST(Engine, ADamagedStoreIsMovedAsideAndSaidSoInTheFoldersLog) {
+  test::TempDir dir;
+  {
+    std::ofstream(dir / "prefs.sqlite3") << "this is not a preference store, but it is the player's file";
+    EngineOptions options;
+    options.data_dir = dir.path();
+    Engine engine(options);
+    EXPECT_FALSE(engine.store_note().empty());
+    EXPECT_EQ(engine.prefs().get_int("Cash"), 0);  // first-run state
+  }
+  const std::string log = test::read_bytes(dir / "housebreak.log");
+  EXPECT_NE(log.find("prefs.sqlite3"), std::string::npos) << log;
+  bool kept = false;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    if (entry.path().filename().string().starts_with("prefs.sqlite3.broken-")) {
+      kept = test::read_bytes(entry.path()) == "this is not a preference store, but it is the player's file";
+    }
+  }
+  EXPECT_TRUE(kept) << "the damaged file is kept aside, byte for byte";
 }
 
 TEST(SimOptions, EveryOptionReachesTheRun) {
