@@ -12,6 +12,7 @@
 #include "platform/assets.h"
 #include "platform/packages/joystick.h"
 #include "platform/registry.h"
+#include "platform/render/camera.h"
 #include "platform/scene_manager.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -55,14 +56,6 @@ T& typed_component(Object& object, std::string_view type_name) {
 }
 
 // Depth-first below the object, any activity.
-Object* find_descendant(const Object& object, std::string_view name) {
-  for (Object* child : object.children()) {
-    if (child->name() == name) return child;
-    if (Object* found = find_descendant(*child, name)) return found;
-  }
-  return nullptr;
-}
-
 // Why an object is inactive in the hierarchy: itself, or the nearest inactive ancestor.
 std::string inactive_reason(const Object& object) {
   if (!object.active_self()) return "inactive";
@@ -344,7 +337,7 @@ Runner::Result Runner::run_step(const Turn& step) {
   if (!player) throw StepError{"no active object tagged \"Player\""};
   Transform& body = player->transform();
   body.local_rotation = glm::angleAxis(glm::radians(step.yaw_degrees), glm::vec3(0, 1, 0)) * body.local_rotation;
-  if (Object* camera = find_descendant(*player, "MainCamera")) {
+  if (Object* camera = player->find_descendant(kMainCameraName)) {
     Transform& head = camera->transform();
     // Pitch about the camera's own X axis, so it tilts the view however the body is turned.
     head.local_rotation = head.local_rotation * glm::angleAxis(glm::radians(step.pitch_degrees), glm::vec3(1, 0, 0));

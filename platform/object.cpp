@@ -72,6 +72,14 @@ Object* Object::find_child(std::string_view path) const {
   return const_cast<Object*>(current);
 }
 
+Object* Object::find_descendant(std::string_view name) const {
+  for (Object* child : children_) {
+    if (child->name_ == name) return child;
+    if (Object* found = child->find_descendant(name)) return found;
+  }
+  return nullptr;
+}
+
 std::string Object::path() const {
   std::string result = name_;
   for (const Object* p = parent_; p; p = p->parent_) result = p->name_ + "/" + result;

@@ -43,6 +43,8 @@ class Object final : public Trackable {
   void set_parent(Object* parent, bool keep_world = true);
   // Child path "A/B/C" below this object, any activity; nullptr when absent.
   Object* find_child(std::string_view path) const;
+  // The first object of this name anywhere below this one, depth first, any activity.
+  Object* find_descendant(std::string_view name) const;
   // Slash-separated path from the root, for messages and dumps.
   std::string path() const;
 

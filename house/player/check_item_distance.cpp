@@ -17,6 +17,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/render/camera.h"
+
 namespace hb {
 
 namespace {
@@ -24,8 +26,6 @@ namespace {
 constexpr int kNoSelection = 1000;      // a threshold this high switches the selection off
 constexpr int kPassThreshold = 100;     // the threshold each later pass starts from
 constexpr int kMaxActivationIndex = 2;  // activations are made while ActiveItem is at most this
-// Taking a valuable hangs it under the camera object, which every house names so.
-constexpr std::string_view kTakenParentName = "MainCamera";
 
 }  // namespace
 
@@ -80,7 +80,7 @@ checkItemDistance::PassPlan checkItemDistance::plan_pass() const {
     const int d = static_cast<int>(std::trunc(glm::distance(origin, entry->transform().position())));
     if (d >= threshold) {
       ++threshold;
-    } else if (entry->parent() && entry->parent()->name() == kTakenParentName) {
+    } else if (entry->parent() && entry->parent()->name() == kMainCameraName) {  // taken: hung under the camera
       ++threshold;
     } else {
       threshold = d;

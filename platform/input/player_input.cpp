@@ -14,14 +14,6 @@ namespace {
 
 using input::Action;
 
-Object* find_descendant(const Object& root, std::string_view name) {
-  for (Object* child : root.children()) {
-    if (child->name() == name) return child;
-    if (Object* found = find_descendant(*child, name)) return found;
-  }
-  return nullptr;
-}
-
 bool is_below(const Object& object, const Object& ancestor) {
   for (const Object* o = object.parent(); o; o = o->parent()) {
     if (o == &ancestor) return true;
@@ -33,7 +25,7 @@ bool is_below(const Object& object, const Object& ancestor) {
 // "MainCamera".
 Object* head_of(const World& world, const Object& player) {
   if (const Camera* main = main_camera(world); main && is_below(main->object(), player)) return &main->object();
-  return find_descendant(player, "MainCamera");
+  return player.find_descendant(kMainCameraName);
 }
 
 // Degrees below level of a rotation's forward (+Z); the game's +X pitch tilts it down.

@@ -19,12 +19,12 @@
 #include "platform/color.h"
 #include "platform/component.h"
 #include "platform/ref.h"
+#include "platform/render/camera.h"
 #include "platform/ui/sprite.h"
 
 namespace hb {
 
 inline constexpr std::string_view kMarkerCanvasName = "CompassMarkerCanvas";
-inline constexpr std::string_view kMainCameraName = "MainCamera";
 
 // A camera looking along its +Z with +Y up: enough to put markers over objects.
 struct PinholeCamera {

@@ -29,7 +29,7 @@ Camera* main_camera(const World& world) {
   Camera* first_main = nullptr;
   for (Camera* c : world.find_all<Camera>()) {
     if (!drawable(*c)) continue;
-    if (c->object().name() == "MainCamera") return c;
+    if (c->object().name() == kMainCameraName) return c;
     if (c->main && !first_main) first_main = c;
   }
   return first_main;

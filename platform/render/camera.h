@@ -8,12 +8,17 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
 #include "platform/component.h"
 
 namespace hb {
+
+// The object that carries the scene's main camera; the player's view, its probes and the
+// compass overlay all find it by this name.
+inline constexpr std::string_view kMainCameraName = "MainCamera";
 
 class Camera : public Component {
  public:

@@ -165,6 +165,8 @@ TEST_F(LifecycleTest, FindByPathWalksFromARoot) {
   panel.set_active(false);
   EXPECT_EQ(world.find_object("HUD/Panel/Pick"), nullptr);
   EXPECT_EQ(hud.find_child("Panel/Pick"), &button);  // a child lookup sees inactive objects
+  EXPECT_EQ(hud.find_descendant("Pick"), &button);     // at any depth, inactive or not
+  EXPECT_EQ(panel.find_descendant("Panel"), nullptr);  // below, never the object itself
 }
 
 TEST_F(LifecycleTest, HookBatchHoldsHooksUntilCommitAndAbandonLeavesNoTrace) {
