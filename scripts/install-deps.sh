@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential g++ cmake ninja-build pkg-config git
+  build-essential g++ cmake ninja-build pkg-config git ccache
   # engine libraries
   libsdl2-dev libsdl2-mixer-dev libbullet-dev libimgui-dev libstb-dev
   libsqlite3-dev nlohmann-json3-dev libglm-dev libgl-dev libegl-dev
