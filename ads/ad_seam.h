@@ -4,8 +4,8 @@
 // is gone, every request is skipped: nothing is shown and nothing is ever paid.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 namespace hb::ads {
 

@@ -11,8 +11,8 @@
 #include "app/sim_command.h"
 #include "app/window_main.h"
 #include "platform/backend/headless/event_log.h"
-#include "platform/data_dir.h"
-#include "platform/scene_check.h"
+#include "platform/services/data_dir.h"
+#include "platform/scene/scene_check.h"
 
 namespace hb::app {
 namespace {

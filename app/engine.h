@@ -25,10 +25,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/audio_output.h"
-#include "platform/clock.h"
-#include "platform/prefs.h"
-#include "platform/world.h"
+#include "platform/audio/audio_output.h"
+#include "platform/services/clock.h"
+#include "platform/services/prefs.h"
+#include "platform/core/world.h"
 
 namespace hb {
 class AssetLibrary;

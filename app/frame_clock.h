@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "platform/clock.h"
-#include "platform/world.h"
+#include "platform/services/clock.h"
+#include "platform/core/world.h"
 
 namespace hb::app {
 

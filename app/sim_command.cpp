@@ -10,7 +10,7 @@
 #include "app/sim_dump.h"
 #include "app/sim_runner.h"
 #include "app/sim_script.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace hb::app {
 

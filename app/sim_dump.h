@@ -4,9 +4,9 @@
 // May touch: nothing (reads the world and the store).
 #pragma once
 
-#include "platform/prefs.h"
-#include "platform/registry.h"
-#include "platform/world.h"
+#include "platform/services/prefs.h"
+#include "platform/core/registry.h"
+#include "platform/core/world.h"
 
 namespace hb::app::sim {
 

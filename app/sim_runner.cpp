@@ -9,11 +9,11 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/assets.h"
+#include "platform/core/assets.h"
 #include "platform/packages/joystick.h"
-#include "platform/registry.h"
+#include "platform/core/registry.h"
 #include "platform/render/camera.h"
-#include "platform/scene_manager.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"

@@ -15,7 +15,7 @@
 
 #include "app/engine.h"
 #include "app/sim_script.h"
-#include "platform/registry.h"
+#include "platform/core/registry.h"
 
 namespace hb::app::sim {
 

@@ -10,11 +10,11 @@
 #include "app/engine.h"
 #include "app/sim_runner.h"
 #include "platform/backend/sdl/window_host.h"
-#include "platform/data_dir.h"
+#include "platform/services/data_dir.h"
 #include "platform/input.h"
-#include "platform/registry.h"
+#include "platform/core/registry.h"
 #include "platform/render.h"
-#include "platform/scene_manager.h"
+#include "platform/scene/scene_manager.h"
 
 namespace hb::app {
 

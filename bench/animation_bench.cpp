@@ -5,7 +5,7 @@
 
 #include "platform/animation.h"
 #include "platform/backend/headless/memory_prefs.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace hb {
 namespace {

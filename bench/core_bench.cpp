@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/backend/headless/memory_prefs.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace hb {
 namespace {

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/engine.h"
-#include "platform/scene_manager.h"
+#include "platform/scene/scene_manager.h"
 #include "state/game_manager.h"
 
 namespace hb::app {

@@ -11,10 +11,10 @@
 #include "platform/backend/bullet/bullet_convert.h"
 #include "platform/backend/bullet/bullet_physics.h"
 #include "platform/backend/headless/memory_prefs.h"
-#include "platform/character_mover.h"
-#include "platform/physics.h"
-#include "platform/random.h"
-#include "platform/world.h"
+#include "platform/physics/character_mover.h"
+#include "platform/physics/physics.h"
+#include "platform/core/random.h"
+#include "platform/core/world.h"
 
 namespace hb {
 namespace {

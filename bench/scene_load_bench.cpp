@@ -12,9 +12,9 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/backend/headless/memory_prefs.h"
-#include "platform/scene_file.h"
-#include "platform/scene_loader.h"
-#include "platform/world.h"
+#include "platform/scene/scene_file.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/core/world.h"
 
 namespace hb {
 namespace {

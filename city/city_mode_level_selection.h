@@ -2,7 +2,7 @@
 // selection screen chose before the load. May touch: nothing.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace hb {
 

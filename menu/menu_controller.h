@@ -2,7 +2,7 @@
 // menu knows which panel to open. May touch: nothing.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace hb {
 

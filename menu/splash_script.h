@@ -2,7 +2,7 @@
 // so the menu skips the splash. May touch: nothing.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace hb {
 

@@ -2,9 +2,9 @@
 #include "platform/animation.h"
 
 #include "platform/animation/asset_json.h"
-#include "platform/assets.h"
-#include "platform/registry.h"
-#include "platform/world.h"
+#include "platform/core/assets.h"
+#include "platform/core/registry.h"
+#include "platform/core/world.h"
 
 namespace hb {
 namespace {

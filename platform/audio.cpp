@@ -5,7 +5,7 @@
 #include <typeindex>
 
 #include "platform/backend/headless/null_audio_output.h"
-#include "platform/registry.h"
+#include "platform/core/registry.h"
 
 namespace hb {
 

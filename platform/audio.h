@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "platform/audio_clip.h"
-#include "platform/audio_output.h"
-#include "platform/audio_service.h"
-#include "platform/audio_source.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_output.h"
+#include "platform/audio/audio_service.h"
+#include "platform/audio/audio_source.h"
 
 namespace hb {
 

@@ -3,7 +3,7 @@
 
 #include <typeindex>
 
-#include "platform/registry.h"
+#include "platform/core/registry.h"
 
 namespace hb {
 

@@ -2,7 +2,7 @@
 
 #include "platform/packages/tween.h"
 #include "platform/ui/ui_rect.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace hb {
 

@@ -4,8 +4,8 @@
 // May touch: its own object (position, destruction) and the tween package.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 namespace hb {
 

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "platform/audio.h"
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 namespace hb {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/prefs.h"
+#include "platform/services/prefs.h"
 
 namespace hb::keys {
 

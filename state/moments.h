@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/clock.h"
-#include "platform/culture.h"
+#include "platform/services/clock.h"
+#include "platform/services/culture.h"
 
 namespace hb::moments {
 

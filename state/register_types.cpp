@@ -1,7 +1,7 @@
 // The game-state folder's component types, their scene fields and their bound operations.
 #include "state/register_types.h"
 
-#include "platform/registry.h"
+#include "platform/core/registry.h"
 #include "state/add_cash_splash_anim.h"
 #include "state/game_manager.h"
 #include "state/sound_controller.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "platform/prefs.h"
+#include "platform/services/prefs.h"
 #include "state/keys.h"
 
 namespace hb {

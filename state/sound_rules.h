@@ -4,7 +4,7 @@
 // May touch: the Prefs only.
 #pragma once
 
-#include "platform/prefs.h"
+#include "platform/services/prefs.h"
 
 namespace hb {
 

@@ -2,8 +2,8 @@
 // cloned from cashPref. Reached through its stored instance. May touch: nothing.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 namespace hb {
 

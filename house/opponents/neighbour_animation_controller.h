@@ -12,9 +12,9 @@
 
 #include "platform/animation.h"
 #include "platform/audio.h"
-#include "platform/component.h"
-#include "platform/ref.h"
-#include "platform/sequence.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/core/sequence.h"
 
 namespace hb {
 

@@ -9,8 +9,8 @@
 #include "house/opponents/waypoint_walk.h"
 #include "house/outcomes/level_cleared.h"
 #include "house/player/game_controller.h"
-#include "platform/log.h"
-#include "platform/physics.h"
+#include "platform/core/log.h"
+#include "platform/physics/physics.h"
 #include "state/layers.h"
 
 namespace hb {

@@ -10,7 +10,7 @@
 #include "house/outcomes/level_failed.h"
 #include "house/player/game_controller.h"
 #include "house/player/gameplay_ui_controller.h"
-#include "platform/registry.h"
+#include "platform/core/registry.h"
 
 namespace hb {
 

@@ -9,9 +9,9 @@
 #include "house/opponents/waypoint_walk.h"
 #include "house/player/game_controller.h"
 #include "house/player/gameplay_ui_controller.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "platform/packages/joystick.h"
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 
 namespace hb {
 

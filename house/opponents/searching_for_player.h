@@ -8,9 +8,9 @@
 // capture sequence, the HUD's pause button and joystick.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/ref.h"
-#include "platform/sequence.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/core/sequence.h"
 #include "platform/ui/button.h"
 
 namespace hb {

@@ -13,7 +13,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/transform.h"
+#include "platform/core/transform.h"
 
 namespace hb {
 

@@ -10,8 +10,8 @@
 
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
 #include "platform/ui/text.h"
 
 namespace hb {

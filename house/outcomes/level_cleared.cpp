@@ -4,10 +4,10 @@
 
 #include "house/outcomes/typewriter.h"
 #include "house/player/game_controller.h"
-#include "platform/physics.h"
-#include "platform/prefs.h"
+#include "platform/physics/physics.h"
+#include "platform/services/prefs.h"
 #include "platform/render/camera.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
 #include "state/keys.h"
 #include "state/sound_controller.h"
 

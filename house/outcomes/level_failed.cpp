@@ -1,9 +1,9 @@
 #include "house/outcomes/level_failed.h"
 
 #include "house/outcomes/result_screens.h"
-#include "platform/analytics.h"
-#include "platform/prefs.h"
-#include "platform/world.h"
+#include "platform/services/analytics.h"
+#include "platform/services/prefs.h"
+#include "platform/core/world.h"
 #include "state/keys.h"
 #include "state/sound_controller.h"
 

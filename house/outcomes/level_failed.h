@@ -5,9 +5,9 @@
 // name), the time scale, the Prefs ("LvlFailedAdCallDB", "CompletedLevel"), the analytics seam.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/ref.h"
-#include "platform/sequence.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/core/sequence.h"
 
 namespace hb {
 

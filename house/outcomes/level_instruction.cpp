@@ -5,7 +5,7 @@
 #include <string>
 
 #include "house/outcomes/typewriter.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "state/common_info.h"
 #include "state/sound_rules.h"
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/audio.h"
-#include "platform/component.h"
-#include "platform/ref.h"
-#include "platform/sequence.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/core/sequence.h"
 #include "platform/ui/text.h"
 
 namespace hb {

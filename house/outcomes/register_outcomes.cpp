@@ -7,7 +7,7 @@
 #include "house/outcomes/level_failed.h"
 #include "house/outcomes/time_manager.h"
 #include "house/player/game_controller.h"
-#include "platform/registry.h"
+#include "platform/core/registry.h"
 #include "state/sound_controller.h"
 
 namespace hb {

@@ -2,7 +2,7 @@
 
 #include "ads/ad_seam.h"
 #include "platform/audio.h"
-#include "platform/device.h"
+#include "platform/services/device.h"
 #include "platform/packages/markers.h"
 #include "state/sound_rules.h"
 

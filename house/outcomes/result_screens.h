@@ -6,8 +6,8 @@
 
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/world.h"
+#include "platform/core/component.h"
+#include "platform/core/world.h"
 
 namespace hb {
 

@@ -7,8 +7,8 @@
 #include "house/outcomes/result_screens.h"
 #include "house/player/game_controller.h"
 #include "house/player/gameplay_ui_controller.h"
-#include "platform/analytics.h"
-#include "platform/world.h"
+#include "platform/services/analytics.h"
+#include "platform/core/world.h"
 #include "state/game_manager.h"
 #include "state/sound_rules.h"
 

@@ -1,7 +1,7 @@
 // The pause button's advert bookkeeping.
 #include "house/player/button.h"
 
-#include "platform/prefs.h"
+#include "platform/services/prefs.h"
 #include "state/keys.h"
 
 namespace hb {

@@ -8,7 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/render.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace hb {
 

@@ -3,8 +3,8 @@
 // May touch: the Camera on mainCam, AnimCam's activation and rotation, the object tagged "dog".
 #pragma once
 
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 namespace hb {
 

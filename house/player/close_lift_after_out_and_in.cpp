@@ -4,7 +4,7 @@
 
 #include "house/player/door.h"
 #include "platform/animation.h"
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 
 namespace hb {
 

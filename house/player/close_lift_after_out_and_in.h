@@ -2,7 +2,7 @@
 // May touch: the Door and Animator on this object or its nearest ancestor.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace hb {
 

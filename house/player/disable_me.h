@@ -2,8 +2,8 @@
 // May touch: its own object's activation.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/sequence.h"
+#include "platform/core/component.h"
+#include "platform/core/sequence.h"
 
 namespace hb {
 

@@ -2,8 +2,8 @@
 // May touch: WeaponShop's activation.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 namespace hb {
 

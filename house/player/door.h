@@ -3,7 +3,7 @@
 // May touch: nothing.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace hb {
 

@@ -2,8 +2,8 @@
 #include "house/player/eneble_hud.h"
 
 #include "house/player/gameplay_ui_controller.h"
-#include "platform/physics.h"
-#include "platform/world.h"
+#include "platform/physics/physics.h"
+#include "platform/core/world.h"
 
 namespace hb {
 

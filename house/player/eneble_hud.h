@@ -3,7 +3,7 @@
 // May touch: the HUD's overlay canvas, its own object's activation.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace hb {
 

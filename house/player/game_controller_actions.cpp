@@ -10,7 +10,7 @@
 #include "house/player/collectable_script.h"
 #include "house/player/door.h"
 #include "house/player/game_controller.h"
-#include "platform/prefs.h"
+#include "platform/services/prefs.h"
 #include "platform/render.h"
 #include "state/keys.h"
 #include "state/sound_rules.h"

@@ -2,7 +2,7 @@
 // they all end with the scene.
 #include "house/player/game_guide.h"
 
-#include "platform/random.h"
+#include "platform/core/random.h"
 
 namespace hb {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
 #include "platform/ui/text.h"
 
 namespace hb {

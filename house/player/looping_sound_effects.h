@@ -5,8 +5,8 @@
 #pragma once
 
 #include "platform/audio.h"
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 namespace hb {
 

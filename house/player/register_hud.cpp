@@ -16,7 +16,7 @@
 #include "house/player/looping_sound_effects.h"
 #include "house/player/start_animation_trigger.h"
 #include "house/player/ui_compatibility.h"
-#include "platform/registry.h"
+#include "platform/core/registry.h"
 #include "state/sound_controller.h"
 
 namespace hb {

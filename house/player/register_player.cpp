@@ -8,7 +8,7 @@
 #include "house/player/game_controller.h"
 #include "house/player/gameplay_ui_controller.h"
 #include "house/player/weapon_changer.h"
-#include "platform/registry.h"
+#include "platform/core/registry.h"
 
 namespace hb {
 

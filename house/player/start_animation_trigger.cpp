@@ -3,7 +3,7 @@
 // cinematic's own part (its sound object) is done in full.
 #include "house/player/start_animation_trigger.h"
 
-#include "platform/random.h"
+#include "platform/core/random.h"
 
 namespace hb {
 

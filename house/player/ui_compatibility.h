@@ -2,7 +2,7 @@
 // May touch: the touch package's switch.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace hb {
 

@@ -2,7 +2,7 @@
 #include "platform/animation/animated.h"
 
 #include "platform/animation/animation_service.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace hb {
 

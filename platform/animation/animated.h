@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/registry.h"
+#include "platform/core/component.h"
+#include "platform/core/registry.h"
 
 namespace hb {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/animation/asset_json.h"
-#include "platform/transform.h"
+#include "platform/core/transform.h"
 
 namespace hb {
 namespace {

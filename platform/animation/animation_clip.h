@@ -27,8 +27,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
-#include "platform/assets.h"
-#include "platform/registry.h"
+#include "platform/core/assets.h"
+#include "platform/core/registry.h"
 
 namespace hb {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/animation/animated.h"
-#include "platform/ref.h"
-#include "platform/registry.h"
-#include "platform/world.h"
+#include "platform/core/ref.h"
+#include "platform/core/registry.h"
+#include "platform/core/world.h"
 
 namespace hb {
 

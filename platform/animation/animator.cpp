@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/log.h"
-#include "platform/object.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
 
 namespace hb {
 namespace {

@@ -36,7 +36,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/animation/animation_clip.h"
-#include "platform/assets.h"
+#include "platform/core/assets.h"
 
 namespace hb {
 

@@ -12,7 +12,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
-#include "platform/assets.h"
+#include "platform/core/assets.h"
 
 namespace hb::anim_json {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/component.h"
-#include "platform/log.h"
+#include "platform/core/component.h"
+#include "platform/core/log.h"
 
 namespace hb {
 namespace {

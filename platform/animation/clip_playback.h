@@ -10,9 +10,9 @@
 #include <glm/glm.hpp>
 
 #include "platform/animation/animation_clip.h"
-#include "platform/object.h"
-#include "platform/ref.h"
-#include "platform/registry.h"
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
+#include "platform/core/registry.h"
 
 namespace hb {
 

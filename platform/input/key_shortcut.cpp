@@ -2,7 +2,7 @@
 
 #include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace hb {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 #include "platform/ui/ui_types.h"
 
 namespace hb {

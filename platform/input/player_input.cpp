@@ -7,7 +7,7 @@
 #include "platform/packages/joystick.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui_system.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace hb {
 namespace {

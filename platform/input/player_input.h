@@ -10,7 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/input/input_mapper.h"
-#include "platform/ref.h"
+#include "platform/core/ref.h"
 
 namespace hb {
 

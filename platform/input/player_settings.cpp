@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/log.h"
-#include "platform/prefs.h"
+#include "platform/core/log.h"
+#include "platform/services/prefs.h"
 
 namespace hb {
 namespace {

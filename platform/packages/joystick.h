@@ -11,10 +11,10 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/character_mover.h"
-#include "platform/component.h"
-#include "platform/ref.h"
-#include "platform/registry.h"
+#include "platform/physics/character_mover.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/core/registry.h"
 #include "platform/ui/ui_system.h"
 
 namespace hb {

@@ -16,9 +16,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/color.h"
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/core/color.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
 #include "platform/render/camera.h"
 #include "platform/ui/sprite.h"
 

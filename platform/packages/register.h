@@ -1,7 +1,7 @@
 // Registers the platform packages' component types: joystick, compass markers, tween.
 #pragma once
 
-#include "platform/registry.h"
+#include "platform/core/registry.h"
 
 namespace hb {
 

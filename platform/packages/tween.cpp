@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/time.h"
-#include "platform/world.h"
+#include "platform/core/time.h"
+#include "platform/core/world.h"
 
 namespace hb {
 

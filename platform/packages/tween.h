@@ -9,8 +9,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
 #include "platform/ui/ui_rect.h"
 
 namespace hb {

@@ -5,7 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace hb {
 namespace {

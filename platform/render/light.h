@@ -4,8 +4,8 @@
 // lights or darkens the house. May touch: nothing outside itself.
 #pragma once
 
-#include "platform/color.h"
-#include "platform/component.h"
+#include "platform/core/color.h"
+#include "platform/core/component.h"
 #include "platform/ui/ui_types.h"
 
 namespace hb {

@@ -9,8 +9,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/color.h"
-#include "platform/component.h"
+#include "platform/core/color.h"
+#include "platform/core/component.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/ui_types.h"
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <numbers>
 
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace hb {
 namespace {

@@ -11,8 +11,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/color.h"
-#include "platform/component.h"
+#include "platform/core/color.h"
+#include "platform/core/component.h"
 #include "platform/ui/ui_types.h"
 
 namespace hb {

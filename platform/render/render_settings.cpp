@@ -1,6 +1,6 @@
 #include "platform/render/render_settings.h"
 
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace hb {
 

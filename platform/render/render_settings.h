@@ -5,8 +5,8 @@
 // May touch: the world's objects (set_ambient_light adds a settings object when none exists).
 #pragma once
 
-#include "platform/color.h"
-#include "platform/component.h"
+#include "platform/core/color.h"
+#include "platform/core/component.h"
 
 namespace hb {
 

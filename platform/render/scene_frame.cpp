@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "platform/render/render_settings.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace hb {
 namespace {

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/color.h"
-#include "platform/component.h"
-#include "platform/registry.h"
+#include "platform/core/color.h"
+#include "platform/core/component.h"
+#include "platform/core/registry.h"
 #include "platform/ui/sprite.h"
 
 namespace hb::ui {

@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 #include "platform/ui/ui_types.h"
 
 namespace hb::ui {

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/ref.h"
-#include "platform/registry.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/core/registry.h"
 #include "platform/ui/text.h"
 
 namespace hb::ui {

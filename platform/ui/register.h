@@ -1,7 +1,7 @@
 // Registers the user-interface component types with their scene fields and operations.
 #pragma once
 
-#include "platform/registry.h"
+#include "platform/core/registry.h"
 
 namespace hb {
 

@@ -11,7 +11,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/assets.h"
+#include "platform/core/assets.h"
 
 namespace hb::ui {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/color.h"
-#include "platform/component.h"
+#include "platform/core/color.h"
+#include "platform/core/component.h"
 #include "platform/ui/ui_types.h"
 
 namespace hb::ui {

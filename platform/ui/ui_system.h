@@ -14,11 +14,11 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/ref.h"
+#include "platform/core/ref.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/ui_types.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace hb::ui {
 

@@ -12,7 +12,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/registry.h"
+#include "platform/core/registry.h"
 
 namespace hb::ui {
 

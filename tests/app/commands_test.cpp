@@ -12,7 +12,7 @@
 
 #include "platform/backend/headless/event_log.h"
 #include "platform/backend/sqlite/sqlite_prefs.h"
-#include "platform/registry.h"
+#include "platform/core/registry.h"
 #include "tests/platform/temp_dir.h"
 
 namespace hb::app {

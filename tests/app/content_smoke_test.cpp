@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "app/engine.h"
-#include "platform/scene_check.h"
-#include "platform/scene_manager.h"
+#include "platform/scene/scene_check.h"
+#include "platform/scene/scene_manager.h"
 
 namespace hb::app {
 namespace {

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/analytics.h"
+#include "platform/services/analytics.h"
 #include "platform/backend/headless/event_log.h"
 #include "platform/backend/headless/memory_analytics.h"
 #include "tests/platform/test_world.h"

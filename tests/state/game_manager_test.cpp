@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio.h"
-#include "platform/registry.h"
+#include "platform/core/registry.h"
 #include "state/game_manager.h"
 #include "state/keys.h"
 #include "state/register_types.h"

@@ -8,8 +8,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/backend/bullet/pose_cache.h"
-#include "platform/character_mover.h"
-#include "platform/physics.h"
+#include "platform/physics/character_mover.h"
+#include "platform/physics/physics.h"
 
 namespace hb::bullet {
 

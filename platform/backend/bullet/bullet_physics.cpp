@@ -14,7 +14,7 @@
 #include "platform/backend/bullet/bullet_convert.h"
 #include "platform/backend/bullet/bullet_mover.h"
 #include "platform/backend/bullet/ray_shapes.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace hb::bullet {
 namespace {

@@ -27,7 +27,7 @@
 
 #include "platform/backend/bullet/bullet_entries.h"
 #include "platform/backend/bullet/contact_tracker.h"
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 
 namespace hb::bullet {
 

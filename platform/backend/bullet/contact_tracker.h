@@ -17,8 +17,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/physics.h"
-#include "platform/ref.h"
+#include "platform/physics/physics.h"
+#include "platform/core/ref.h"
 
 namespace hb::bullet {
 

@@ -10,7 +10,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace hb::bullet {
 

@@ -14,7 +14,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace hb {
 namespace fs = std::filesystem;

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/analytics.h"
-#include "platform/clock.h"
+#include "platform/services/analytics.h"
+#include "platform/services/clock.h"
 
 namespace hb {
 

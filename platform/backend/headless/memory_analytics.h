@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/analytics.h"
+#include "platform/services/analytics.h"
 
 namespace hb {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "platform/prefs.h"
+#include "platform/services/prefs.h"
 
 namespace hb {
 

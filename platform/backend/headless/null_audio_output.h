@@ -3,7 +3,7 @@
 // May touch: the AudioOutput interface only.
 #pragma once
 
-#include "platform/audio_output.h"
+#include "platform/audio/audio_output.h"
 
 namespace hb {
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace hb {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio_output.h"
+#include "platform/audio/audio_output.h"
 
 struct Mix_Chunk;
 

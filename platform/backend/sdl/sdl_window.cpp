@@ -1,6 +1,6 @@
 #include "platform/backend/sdl/sdl_window.h"
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace hb::sdl {
 namespace {

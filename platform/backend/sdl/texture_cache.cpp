@@ -2,7 +2,7 @@
 
 #include <stb_image.h>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "platform/ui/sprite.h"
 
 namespace hb::gl {

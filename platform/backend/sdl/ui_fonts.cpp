@@ -2,7 +2,7 @@
 
 #include <imgui.h>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace hb::gl {
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace hb::gl {
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/backend/headless/null_audio_output.h"
 #include "platform/backend/sdl/mixer_output.h"
 #include "platform/backend/sdl/sdl_window.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace hb::sdl {
 

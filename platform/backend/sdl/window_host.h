@@ -10,7 +10,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/audio_output.h"
+#include "platform/audio/audio_output.h"
 #include "platform/backend/sdl/window_loop.h"
 
 namespace hb {

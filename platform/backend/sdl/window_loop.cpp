@@ -14,7 +14,7 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
-#include "platform/audio_service.h"
+#include "platform/audio/audio_service.h"
 #include "platform/backend/sdl/mixer_output.h"
 #include "platform/backend/sdl/overlays.h"
 #include "platform/backend/sdl/scene_renderer.h"
@@ -26,11 +26,11 @@
 #include "platform/input/input_mapper.h"
 #include "platform/input/player_input.h"
 #include "platform/input/player_settings.h"
-#include "platform/log.h"
-#include "platform/physics.h"
+#include "platform/core/log.h"
+#include "platform/physics/physics.h"
 #include "platform/render/scene_frame.h"
 #include "platform/ui/ui_system.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace hb::sdl {
 namespace {

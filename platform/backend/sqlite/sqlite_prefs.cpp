@@ -10,7 +10,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace hb {
 namespace fs = std::filesystem;

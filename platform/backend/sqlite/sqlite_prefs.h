@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/prefs.h"
+#include "platform/services/prefs.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

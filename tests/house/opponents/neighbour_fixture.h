@@ -22,7 +22,7 @@
 #include "platform/audio.h"
 #include "platform/backend/headless/memory_analytics.h"
 #include "platform/packages/joystick.h"
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 #include "platform/ui/button.h"
 #include "tests/platform/test_world.h"
 

@@ -12,8 +12,8 @@
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/backend/headless/memory_analytics.h"
-#include "platform/physics.h"
-#include "platform/scene_loader.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/scene_loader.h"
 #include "tests/platform/test_world.h"
 
 namespace hb::test {

@@ -7,7 +7,7 @@
 
 #include "house/outcomes/level_cleared.h"
 #include "house/player/game_controller.h"
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "state/sound_controller.h"
 #include "tests/house/outcomes/outcome_fixture.h"

@@ -9,7 +9,7 @@
 #include "house/player/register_player.h"
 #include "platform/backend/headless/memory_analytics.h"
 #include "platform/packages/markers.h"
-#include "platform/scene_loader.h"
+#include "platform/scene/scene_loader.h"
 #include "tests/house/player/player_fixture.h"
 
 namespace hb::test {

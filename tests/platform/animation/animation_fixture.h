@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/animation.h"
-#include "platform/transform.h"
+#include "platform/core/transform.h"
 #include "tests/platform/test_world.h"
 
 namespace hb::test {

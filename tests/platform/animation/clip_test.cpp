@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/animation.h"
-#include "platform/transform.h"
+#include "platform/core/transform.h"
 
 namespace hb {
 namespace {

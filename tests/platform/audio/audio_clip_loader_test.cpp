@@ -1,7 +1,7 @@
 // The AudioClip loader: list entry plus WAV header, through the asset library.
 #include <gtest/gtest.h>
 
-#include "platform/audio_clip_loader.h"
+#include "platform/audio/audio_clip_loader.h"
 #include "tests/platform/audio/wav_fixture.h"
 #include "tests/platform/temp_dir.h"
 #include "tests/platform/test_world.h"

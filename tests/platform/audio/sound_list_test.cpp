@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "platform/audio_clip_loader.h"
-#include "platform/sound_list.h"
+#include "platform/audio/audio_clip_loader.h"
+#include "platform/audio/sound_list.h"
 
 namespace hb {
 namespace {

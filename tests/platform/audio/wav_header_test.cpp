@@ -1,7 +1,7 @@
 // WAV headers: the exact length of well-formed files, and clear refusals of broken ones.
 #include <gtest/gtest.h>
 
-#include "platform/wav_header.h"
+#include "platform/audio/wav_header.h"
 #include "tests/platform/audio/wav_fixture.h"
 #include "tests/platform/temp_dir.h"
 

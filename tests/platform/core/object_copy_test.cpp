@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/object_copy.h"
+#include "platform/core/object_copy.h"
 #include "platform/audio.h"
-#include "platform/registry.h"
+#include "platform/core/registry.h"
 #include "platform/ui/register.h"
 #include "platform/ui/text.h"
 #include "tests/platform/test_world.h"

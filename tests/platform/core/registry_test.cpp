@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/registry.h"
+#include "platform/core/registry.h"
 #include "tests/platform/test_world.h"
 
 namespace hb {

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/random.h"
-#include "platform/wait_queue.h"
+#include "platform/core/random.h"
+#include "platform/core/wait_queue.h"
 
 namespace hb {
 namespace {

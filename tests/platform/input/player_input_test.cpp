@@ -9,7 +9,7 @@
 #include "platform/input/key_shortcut.h"
 #include "platform/input/player_input.h"
 #include "platform/packages/joystick.h"
-#include "platform/registry.h"
+#include "platform/core/registry.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"

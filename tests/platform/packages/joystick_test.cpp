@@ -3,10 +3,10 @@
 // the movement ends, and does nothing while switched off.
 #include <cmath>
 
-#include "platform/character_mover.h"
+#include "platform/physics/character_mover.h"
 #include "platform/packages/joystick.h"
 #include "platform/packages/register.h"
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 #include "tests/platform/ui/ui_fixture.h"
 
 namespace hb {

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/character_mover.h"
-#include "platform/physics.h"
+#include "platform/physics/character_mover.h"
+#include "platform/physics/physics.h"
 #include "tests/platform/test_world.h"
 
 namespace hb::test {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/random.h"
+#include "platform/core/random.h"
 #include "tests/platform/physics/physics_fixture.h"
 
 namespace hb::test {

@@ -1,9 +1,9 @@
 // The physics components' registry entries: scenes set their fields by these names.
 #include <gtest/gtest.h>
 
-#include "platform/character_mover.h"
-#include "platform/physics.h"
-#include "platform/registry.h"
+#include "platform/physics/character_mover.h"
+#include "platform/physics/physics.h"
+#include "platform/core/registry.h"
 #include "tests/platform/test_world.h"
 
 namespace hb::test {

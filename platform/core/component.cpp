@@ -1,0 +1,51 @@
+#include "platform/core/component.h"
+
+#include <typeinfo>
+
+#include "platform/core/registry.h"
+#include "platform/core/world.h"
+
+namespace hb {
+
+Component::~Component() = default;
+
+const Time& Component::time() const { return world().time(); }
+Prefs& Component::prefs() const { return world().prefs(); }
+Random& Component::random() const { return world().random(); }
+
+std::string Component::type_name() const {
+  if (const TypeInfo* info = Registry::instance().find(typeid(*this))) return info->name;
+  return typeid(*this).name();
+}
+
+void Component::set_enabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (!created_ || !object_->active_in_hierarchy() || pending_destroy_) return;
+  if (enabled && !enable_hook_ran_) {
+    enable_hook_ran_ = true;
+    on_enable();
+    world().queue_start(*this);
+  } else if (!enabled && enable_hook_ran_) {
+    enable_hook_ran_ = false;
+    on_disable();
+  }
+}
+
+SequenceHandle Component::start_sequence(Sequence sequence) { return world().start_sequence(*this, std::move(sequence)); }
+
+void Component::stop_sequence(SequenceHandle handle) { world().stop_sequence(handle); }
+
+void Component::stop_all_sequences() { world().stop_sequences_of(*this); }
+
+void Component::invoke(std::function<void()> call, double delay) { world().add_invoke(*this, std::move(call), delay, -1); }
+
+void Component::invoke_repeating(std::function<void()> call, double delay, double interval) {
+  world().add_invoke(*this, std::move(call), delay, interval);
+}
+
+void Component::cancel_invokes() { world().cancel_invokes(*this); }
+
+bool Component::is_invoking() const { return world().has_invokes(*this); }
+
+}  // namespace hb

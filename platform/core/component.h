@@ -1,0 +1,101 @@
+// The base of every behaviour in the game. The world calls the hooks below at fixed moments
+// (see World::frame for the order); a component overrides those it needs.
+//
+// Life of a component:
+//  - created: once, when its object is first active in the hierarchy (its own enabled flag
+//    does not hold it back). Store self here; do not look for others yet.
+//  - enabled / disabled: each time it becomes enabled on an active object, and the reverse.
+//  - start: once, before its first update, and only once it is enabled. Find others here.
+//  - update: every frame while enabled on an active object, also while paused (dt is 0).
+//  - late_update: the same, after every update, sequence and delayed call of the frame and
+//    before the engine services' late work (animation poses, sounds); only for components
+//    that ask for it with use_late_update() in their constructor.
+//  - trigger and contact events arrive whether or not it is enabled.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
+#include "platform/core/sequence.h"
+
+namespace hb {
+
+class Collider;
+class Prefs;
+class Random;
+struct Contact;
+struct Time;
+class World;
+
+class Component : public Trackable {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  Object& object() const { return *object_; }
+  Transform& transform() const { return object_->transform(); }
+  World& world() const { return object_->world(); }
+  const Time& time() const;
+  Prefs& prefs() const;
+  Random& random() const;
+
+  bool enabled() const { return enabled_; }
+  void set_enabled(bool enabled);
+  bool is_active_and_enabled() const { return enabled_ && object_->active_in_hierarchy(); }
+  bool started() const { return started_; }
+
+  template <class T>
+  T* get_component() const {
+    return object_->get_component<T>();
+  }
+
+  // The registry's name for this component's type (for messages, dumps and the inspector).
+  virtual std::string type_name() const;
+
+  // Timed sequences on this component's object. Starting one on an inactive object does
+  // nothing and returns an invalid handle.
+  SequenceHandle start_sequence(Sequence sequence);
+  void stop_sequence(SequenceHandle handle);
+  void stop_all_sequences();  // those started through this component
+
+  // Delayed and repeating calls on game time; they end when this component is destroyed.
+  void invoke(std::function<void()> call, double delay);
+  void invoke_repeating(std::function<void()> call, double delay, double interval);
+  void cancel_invokes();
+  bool is_invoking() const;
+
+  // Hooks.
+  virtual void created() {}
+  virtual void on_enable() {}
+  virtual void on_disable() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void late_update() {}
+  virtual void on_trigger_enter(Collider& /*other*/) {}
+  virtual void on_trigger_exit(Collider& /*other*/) {}
+  virtual void on_collision_enter(const Contact& /*contact*/) {}
+  virtual void on_application_quit() {}
+  // true when the application goes to the background, false when it returns.
+  virtual void on_application_pause(bool /*paused*/) {}
+
+ protected:
+  // Most components need no late step; those that do say so once, so the frame walks only them.
+  void use_late_update() { late_update_ = true; }
+
+ private:
+  friend class Object;
+  friend class World;
+
+  Object* object_ = nullptr;
+  bool late_update_ = false;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool started_ = false;
+  bool enable_hook_ran_ = false;  // the last hook delivered was on_enable
+  bool pending_destroy_ = false;
+  bool queued_for_start_ = false;
+};
+
+}  // namespace hb

@@ -1,0 +1,551 @@
+#include "platform/core/world.h"
+
+#include <algorithm>
+
+#include "platform/core/log.h"
+#include "platform/services/prefs.h"
+
+namespace hb {
+namespace {
+
+// A frame that owes more physics steps than this drops the rest, so one long frame (a
+// debugger stop, a slow load) cannot snowball into many.
+constexpr int kMaxPhysicsStepsPerFrame = 8;
+
+}  // namespace
+
+World::World(Prefs& prefs, std::uint64_t seed) : prefs_(prefs), random_(seed) {}
+
+World::~World() {
+  // Sequence frames may hold Refs and locals of components; end them before the objects go.
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    if (slots_[i].in_use && slots_[i].root) slots_[i].root.destroy();
+  }
+  slots_.clear();
+  objects_.clear();
+}
+
+// ---------------------------------------------------------------- objects
+
+Object& World::create_object(std::string name, Object* parent) {
+  objects_.push_back(std::make_unique<Object>(*this, std::move(name)));
+  Object& o = *objects_.back();
+  o.hooks_deferred_ = hook_batches_ > 0;
+  if (parent) {
+    o.parent_ = parent;
+    parent->children_.push_back(&o);
+  }
+  o.active_in_hierarchy_ = !o.hooks_deferred_ && (!parent || parent->active_in_hierarchy_);
+  return o;
+}
+
+void World::destroy(Object& object) {
+  if (object.pending_destroy_) return;
+  object.pending_destroy_ = true;
+  for (auto& c : object.components_) c->pending_destroy_ = true;
+  for (Object* child : object.children_) destroy(*child);
+  destroy_pending_ = true;
+}
+
+void World::destroy(Component& component) {
+  component.pending_destroy_ = true;
+  destroy_pending_ = true;
+}
+
+void World::destroy_immediate(Object& object) {
+  destroy(object);
+  remove_destroyed();
+}
+
+Object* World::find_object(std::string_view name) const {
+  const auto slash = name.find('/');
+  if (slash != std::string_view::npos) {
+    const std::string_view root_name = name.substr(0, slash);
+    for (const auto& o : objects_) {
+      if (o->parent_ || o->name_ != root_name || !o->active_in_hierarchy_ || o->pending_destroy_) continue;
+      Object* found = o->find_child(name.substr(slash + 1));
+      if (found && found->active_in_hierarchy_) return found;
+    }
+    return nullptr;
+  }
+  for (const auto& o : objects_) {
+    if (o->active_in_hierarchy_ && !o->pending_destroy_ && o->name_ == name) return o.get();
+  }
+  return nullptr;
+}
+
+Object* World::find_with_tag(std::string_view tag) const {
+  for (const auto& o : objects_) {
+    if (o->active_in_hierarchy_ && !o->pending_destroy_ && o->tag_ == tag) return o.get();
+  }
+  return nullptr;
+}
+
+std::vector<Object*> World::find_all_with_tag(std::string_view tag) const {
+  std::vector<Object*> found;
+  for (const auto& o : objects_) {
+    if (o->active_in_hierarchy_ && !o->pending_destroy_ && o->tag_ == tag) found.push_back(o.get());
+  }
+  return found;
+}
+
+std::vector<Object*> World::roots() const {
+  std::vector<Object*> found;
+  for (const auto& o : objects_) {
+    if (!o->parent_ && !o->pending_destroy_) found.push_back(o.get());
+  }
+  return found;
+}
+
+// ---------------------------------------------------------------- activation
+
+void World::activate_subtree(Object& object) {
+  object.active_in_hierarchy_ = true;
+  run_created_and_enabled(object);
+  // A hook may have switched the object off again; its children then stay off.
+  if (!object.active_in_hierarchy_) return;
+  for (std::size_t i = 0; i < object.children_.size(); ++i) {
+    object.children_[i]->refresh_active(object.active_in_hierarchy_);
+  }
+}
+
+void World::deactivate_subtree(Object& object) {
+  object.active_in_hierarchy_ = false;
+  run_disabled(object);
+  cancel_object_sequences(object);
+  for (std::size_t i = 0; i < object.children_.size(); ++i) {
+    object.children_[i]->refresh_active(false);
+  }
+}
+
+void World::run_created_and_enabled(Object& object) {
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    Component& c = *object.components_[i];
+    if (c.pending_destroy_) continue;
+    if (!c.created_) {
+      c.created_ = true;
+      c.created();
+    }
+    if (!object.active_in_hierarchy_) return;
+    if (c.enabled_ && !c.enable_hook_ran_) {
+      c.enable_hook_ran_ = true;
+      c.on_enable();
+      queue_start(c);
+    }
+  }
+}
+
+void World::run_disabled(Object& object) {
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    Component& c = *object.components_[i];
+    if (c.enable_hook_ran_) {
+      c.enable_hook_ran_ = false;
+      c.on_disable();
+    }
+  }
+}
+
+void World::component_added(Component& component) {
+  updatables_.push_back(&component);
+  if (component.late_update_) late_updatables_.push_back(&component);
+}
+
+void World::queue_start(Component& component) {
+  if (component.started_ || component.queued_for_start_) return;
+  component.queued_for_start_ = true;
+  start_queue_.push_back(&component);
+}
+
+// ---------------------------------------------------------------- hook batches
+
+World::HookBatch::HookBatch(World& world) : world_(world), first_object_(world.objects_.size()) {
+  ++world_.hook_batches_;
+}
+
+World::HookBatch::~HookBatch() {
+  if (!done_) abandon();
+}
+
+void World::HookBatch::commit() {
+  if (done_) return;
+  done_ = true;
+  if (--world_.hook_batches_ > 0) return;  // the outer batch activates everything at once
+  auto& objects = world_.objects_;
+  std::vector<Object*> built;
+  for (std::size_t i = first_object_; i < objects.size(); ++i) {
+    if (objects[i]->hooks_deferred_) built.push_back(objects[i].get());
+  }
+  for (Object* o : built) o->hooks_deferred_ = false;
+  for (Object* o : built) {
+    const bool root_of_batch = !o->parent_ || std::find(built.begin(), built.end(), o->parent_) == built.end();
+    if (root_of_batch && !o->pending_destroy_) o->refresh_active(o->parent_ ? o->parent_->active_in_hierarchy_ : true);
+  }
+}
+
+void World::HookBatch::abandon() {
+  if (done_) return;
+  done_ = true;
+  --world_.hook_batches_;
+  auto& objects = world_.objects_;
+  for (std::size_t i = first_object_; i < objects.size(); ++i) {
+    Object& o = *objects[i];
+    if (!o.hooks_deferred_) continue;
+    o.pending_destroy_ = true;
+    for (auto& c : o.components_) c->pending_destroy_ = true;
+  }
+  world_.remove_destroyed();
+}
+
+// ---------------------------------------------------------------- time and the frame
+
+void World::set_time_scale(float scale) { time_.time_scale = std::max(0.0f, scale); }
+
+void World::frame(float real_dt) {
+  real_dt = std::max(0.0f, real_dt);
+  ++time_.frame_count;
+  time_.unscaled_delta_time = real_dt;
+  time_.delta_time = real_dt * time_.time_scale;
+  time_.real_time += real_dt;
+  time_.game_time += time_.delta_time;
+
+  for (auto& [type, s] : services_) s->begin_frame(*this);
+
+  if (time_.time_scale > 0) {
+    physics_accumulator_ += time_.delta_time;
+    int steps = 0;
+    while (physics_accumulator_ >= time_.fixed_delta_time && steps < kMaxPhysicsStepsPerFrame) {
+      for (auto& [type, s] : services_) s->physics_step(*this, time_.fixed_delta_time);
+      physics_accumulator_ -= time_.fixed_delta_time;
+      ++steps;
+    }
+    if (steps == kMaxPhysicsStepsPerFrame) physics_accumulator_ = 0;
+  }
+
+  run_starts();
+  run_updates();
+  resume_sequences();
+  run_invokes();
+  run_late_updates();
+  for (auto& [type, s] : services_) s->late_update(*this);
+  end_of_frame();
+}
+
+void World::run_starts() {
+  // Starting may enable further components; they start in the same frame.
+  for (int round = 0; round < 16 && !start_queue_.empty(); ++round) {
+    std::vector<Component*> queue;
+    queue.swap(start_queue_);
+    for (Component* c : queue) {
+      c->queued_for_start_ = false;
+      if (c->started_ || c->pending_destroy_ || !c->is_active_and_enabled()) continue;
+      c->started_ = true;
+      c->start();
+    }
+  }
+}
+
+void World::run_updates() {
+  const std::size_t count = updatables_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = updatables_[i];
+    if (c && c->started_ && c->enabled_ && !c->pending_destroy_ && c->object_->active_in_hierarchy_) c->update();
+  }
+}
+
+void World::run_late_updates() {
+  const std::size_t count = late_updatables_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = late_updatables_[i];
+    if (c->started_ && c->enabled_ && !c->pending_destroy_ && c->object_->active_in_hierarchy_) c->late_update();
+  }
+}
+
+// ---------------------------------------------------------------- sequences
+
+SequenceHandle World::start_sequence(Component& owner, Sequence sequence) {
+  Object& object = owner.object();
+  if (!object.active_in_hierarchy_ || owner.pending_destroy_) return {};
+  Sequence::Handle handle = sequence.release();
+  if (!handle) return {};
+  int slot;
+  if (!free_slots_.empty()) {
+    slot = free_slots_.back();
+    free_slots_.pop_back();
+  } else {
+    slot = static_cast<int>(slots_.size());
+    slots_.emplace_back();
+  }
+  SequenceSlot& s = slots_[slot];
+  s.root = handle;
+  s.owner_object = &object;
+  s.owner = &owner;
+  s.running = false;
+  s.cancel_requested = false;
+  s.in_use = true;
+  handle.promise().world = this;
+  handle.promise().slot = slot;
+  object.sequences_.push_back(slot);
+  ++live_sequences_;
+  const SequenceHandle result{slot, s.generation};
+  s.leaf = handle;
+  resume_slot(slot, s.generation);
+  return result;
+}
+
+void World::stop_sequence(SequenceHandle handle) {
+  if (!handle.valid() || handle.slot >= static_cast<int>(slots_.size())) return;
+  SequenceSlot& s = slots_[handle.slot];
+  if (!s.in_use || s.generation != handle.generation) return;
+  if (s.running) {
+    s.cancel_requested = true;
+  } else {
+    finish_slot(handle.slot);
+  }
+}
+
+void World::stop_sequences_of(const Component& owner) {
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    if (slots_[i].in_use && slots_[i].owner == &owner) {
+      stop_sequence({static_cast<int>(i), slots_[i].generation});
+    }
+  }
+}
+
+void World::cancel_object_sequences(Object& object) {
+  const std::vector<int> running = object.sequences_;
+  for (int slot : running) stop_sequence({slot, slots_[slot].generation});
+}
+
+void World::schedule_wait(int slot, std::coroutine_handle<> leaf, WaitClock clock, double seconds) {
+  SequenceSlot& s = slots_[slot];
+  s.leaf = leaf;
+  s.wait_frame = time_.frame_count;
+  const Wake wake{0, slot, s.generation};
+  switch (clock) {
+    case WaitClock::frame:
+      frame_waits_.push_back(wake);
+      return;
+    case WaitClock::game:
+      game_waits_.push({time_.game_time + seconds, wake.slot, wake.generation});
+      return;
+    case WaitClock::real:
+      real_waits_.push({time_.real_time + seconds, wake.slot, wake.generation});
+      return;
+  }
+}
+
+void World::resume_slot(int slot, std::uint32_t generation) {
+  if (!slots_[slot].in_use || slots_[slot].generation != generation) return;
+  slots_[slot].running = true;
+  slots_[slot].leaf.resume();
+  // The vector may have grown while the sequence ran; index afresh.
+  SequenceSlot& s = slots_[slot];
+  s.running = false;
+  if (s.root.done() || s.cancel_requested) finish_slot(slot);
+}
+
+void World::finish_slot(int slot) {
+  SequenceSlot& s = slots_[slot];
+  std::coroutine_handle<> root = s.root;
+  Object* owner_object = s.owner_object;
+  s.root = {};
+  s.in_use = false;
+  s.owner = nullptr;
+  s.owner_object = nullptr;
+  ++s.generation;
+  free_slots_.push_back(slot);
+  --live_sequences_;
+  std::erase(owner_object->sequences_, slot);
+  root.destroy();
+}
+
+void World::resume_sequences() {
+  if (!frame_waits_.empty()) {
+    std::vector<Wake> waiting;
+    waiting.swap(frame_waits_);
+    for (const Wake& w : waiting) {
+      if (!waiting_in(w)) continue;
+      if (slots_[w.slot].wait_frame < time_.frame_count) {
+        resume_slot(w.slot, w.generation);
+      } else {
+        frame_waits_.push_back(w);
+      }
+    }
+  }
+  resume_due(game_waits_, time_.game_time);
+  resume_due(real_waits_, time_.real_time);
+}
+
+bool World::waiting_in(const Wake& w) const { return slots_[w.slot].in_use && slots_[w.slot].generation == w.generation; }
+
+void World::resume_due(WaitQueue& queue, double now) {
+  // Take every due wait off the queue before resuming any, so that a wait begun while
+  // resuming is never resumed in the same frame, however short it is.
+  due_.clear();
+  queue.take_due(now, due_);
+  std::vector<Wake> ready;
+  ready.swap(due_);
+  for (const Wake& w : ready) {
+    if (!waiting_in(w)) continue;  // ended meanwhile
+    if (slots_[w.slot].wait_frame == time_.frame_count) {
+      // Begun in this very frame (during update): it resumes in the next one.
+      queue.push(w);
+    } else {
+      resume_slot(w.slot, w.generation);
+    }
+  }
+  ready.clear();
+  due_.swap(ready);  // keep the capacity for the next frame
+}
+
+void Sequence::promise_type::unhandled_exception() {
+  try {
+    std::rethrow_exception(std::current_exception());
+  } catch (const std::exception& e) {
+    log::error(std::string("a timed sequence failed: ") + e.what());
+  } catch (...) {
+    log::error("a timed sequence failed");
+  }
+}
+
+void WaitAwaiter::await_suspend(Sequence::Handle h) const {
+  auto& promise = h.promise();
+  if (!promise.world || promise.slot < 0) {
+    log::error("a timed sequence waited without being started on a component; it stays stopped");
+    return;
+  }
+  promise.world->schedule_wait(promise.slot, h, clock, seconds);
+}
+
+// ---------------------------------------------------------------- delayed calls
+
+void World::add_invoke(Component& owner, std::function<void()> call, double delay, double interval) {
+  // Remembering the frame keeps a 0-second call out of the frame that asked for it.
+  invokes_.push_back(Invoke{Ref<Component>(owner), std::move(call), time_.game_time + std::max(0.0, delay),
+                            interval, time_.frame_count});
+}
+
+void World::cancel_invokes(const Component& owner) {
+  std::erase_if(invokes_, [&](const Invoke& i) { return i.owner.get() == &owner; });
+}
+
+bool World::has_invokes(const Component& owner) const {
+  return std::any_of(invokes_.begin(), invokes_.end(), [&](const Invoke& i) { return i.owner.get() == &owner; });
+}
+
+void World::run_invokes() {
+  const std::size_t count = invokes_.size();
+  for (std::size_t i = 0; i < count && i < invokes_.size(); ++i) {
+    Invoke& inv = invokes_[i];
+    Component* owner = inv.owner.get();
+    if (!owner || owner->pending_destroy_ || inv.due > time_.game_time || inv.scheduled_frame >= time_.frame_count) continue;
+    std::function<void()> call = inv.call;
+    if (inv.interval >= 0) {
+      inv.due += std::max(inv.interval, 1e-6);
+    } else {
+      inv.call = nullptr;
+    }
+    call();
+  }
+  std::erase_if(invokes_, [](const Invoke& i) { return !i.call || !i.owner; });
+}
+
+// ---------------------------------------------------------------- end of frame, scenes
+
+void World::end_of_frame() {
+  if (destroy_pending_) remove_destroyed();
+  if (pending_load_) flush_scene_load();
+}
+
+void World::remove_destroyed() {
+  destroy_pending_ = false;
+  // Hooks first, while every object still exists: disabled for what was enabled.
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    Object& o = *objects_[i];
+    for (std::size_t k = 0; k < o.components_.size(); ++k) {
+      Component& c = *o.components_[k];
+      if (!c.pending_destroy_) continue;
+      if (c.enable_hook_ran_) {
+        c.enable_hook_ran_ = false;
+        c.on_disable();
+      }
+      stop_sequences_of(c);
+    }
+    if (o.pending_destroy_) cancel_object_sequences(o);
+  }
+  // Hooks may have destroyed more; mark their children too before removal.
+  for (auto& o : objects_) {
+    if (o->pending_destroy_) {
+      for (auto& c : o->components_) c->pending_destroy_ = true;
+    }
+  }
+  std::erase_if(updatables_, [](Component* c) { return c->pending_destroy_; });
+  std::erase_if(late_updatables_, [](Component* c) { return c->pending_destroy_; });
+  std::erase_if(start_queue_, [](Component* c) { return c->pending_destroy_; });
+  for (auto& o : objects_) {
+    if (o->pending_destroy_) {
+      if (o->parent_ && !o->parent_->pending_destroy_) o->parent_->remove_child(o.get());
+      continue;
+    }
+    std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->pending_destroy_; });
+  }
+  std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->pending_destroy_; });
+}
+
+void World::request_scene_load(SceneInfo info, std::function<bool(World&)> builder) {
+  pending_info_ = std::move(info);
+  pending_load_ = std::move(builder);
+}
+
+void World::unload_scene() {
+  for (auto& o : objects_) {
+    if (!o->parent_ && !o->survives_load_) destroy(*o);
+  }
+  remove_destroyed();
+  // Waits of the old scene's sequences are stale now; drop them so the queues stay small.
+  auto stale = [this](const Wake& w) { return !waiting_in(w); };
+  std::erase_if(frame_waits_, stale);
+  game_waits_.remove_if(stale);
+  real_waits_.remove_if(stale);
+  std::erase_if(invokes_, [](const Invoke& i) { return !i.owner; });
+}
+
+void World::flush_scene_load() {
+  if (!pending_load_) return;
+  auto builder = std::move(pending_load_);
+  pending_load_ = nullptr;
+  unload_scene();
+  for (auto& [type, s] : services_) s->scene_changed(*this);
+  prefs_.checkpoint();
+  scene_ = pending_info_;
+  if (!builder(*this)) {
+    log::error("scene \"" + pending_info_.name + "\" could not be loaded; nothing of it runs");
+    scene_ = SceneInfo{};
+  }
+}
+
+// ---------------------------------------------------------------- application
+
+void World::for_each_component(const std::function<void(Component&)>& fn) {
+  const std::size_t count = updatables_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = updatables_[i];
+    if (c && !c->pending_destroy_ && c->object_->active_in_hierarchy_) fn(*c);
+  }
+}
+
+void World::application_quit() {
+  if (quit_requested_) return;
+  quit_requested_ = true;
+  for_each_component([](Component& c) { c.on_application_quit(); });
+  prefs_.checkpoint();
+}
+
+void World::set_background(bool background) {
+  if (background == in_background_) return;
+  in_background_ = background;
+  for_each_component([background](Component& c) { c.on_application_pause(background); });
+  if (background) prefs_.checkpoint();
+}
+
+}  // namespace hb
