@@ -6,6 +6,7 @@
 #include "app/frame_clock.h"
 #include "house/opponents/register_opponents.h"
 #include "house/outcomes/register_outcomes.h"
+#include "menu/register_menu.h"
 #include "house/player/register_hud.h"
 #include "house/player/register_player.h"
 #include "platform/animation.h"
@@ -50,6 +51,7 @@ void register_all_types() {
     register_hud_types(registry);
     register_outcome_types(registry);
     register_opponent_types(registry);
+    register_menu_types(registry);
   });
 }
 
