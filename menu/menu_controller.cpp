@@ -498,6 +498,14 @@ Sequence MenuController::House_light_2() {
 
 // ---------------------------------------------------------------- helpers
 
+void MenuController::reset_statics() {
+  instance = nullptr;
+  instance_MC = nullptr;
+  Calledfrom_LevelsNext = false;
+  isNext = false;
+  is_Initalize_GA = false;
+}
+
 bool MenuController::network_reachable() const {
   const auto* device = world().service<Device>();
   return device && device->network_reachable();

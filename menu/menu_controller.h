@@ -231,6 +231,9 @@ class MenuController : public Component {
   void Rewarded_Energy();
   void Set_Temp_Cash();  // a developer aid: never on a player's screen
 
+  // Back to what a fresh process has (tests start each case from there).
+  static void reset_statics();
+
   // The rank for an amount of experience: 25 points a rank, 1 to 100.
   static int rank_for(int xp);
   static float rank_fill_for(int xp);
