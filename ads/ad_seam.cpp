@@ -29,6 +29,9 @@ void show_interstitial() {
 void show_rewarded_video() {
   if (auto* p = live_placements()) p->ShowRewardedVideo();
 }
+void show_banner() {
+  if (auto* p = live_placements()) p->ShowBanner();
+}
 void show_rect_banner() {
   if (auto* p = live_placements()) p->ShowRectBanner();
 }

@@ -32,6 +32,7 @@ AdPlacements* live_placements();
 // The common calls, each a no-op without a live controller.
 void show_interstitial();
 void show_rewarded_video();
+void show_banner();
 void show_rect_banner();
 void hide_rect_banner();
 bool ads_initialized();

@@ -9,6 +9,7 @@
 #include "house/outcomes/register_outcomes.h"
 #include "house/player/register_hud.h"
 #include "house/player/register_player.h"
+#include "menu/register_menu.h"
 #include "platform/animation.h"
 #include "platform/core/assets.h"
 #include "platform/audio.h"
@@ -52,6 +53,7 @@ void register_all_types() {
     register_outcome_types(registry);
     register_opponent_types(registry);
     register_level_types(registry);
+    register_menu_types(registry);
   });
 }
 

@@ -1,15 +1,32 @@
-// The splash overlay's process-wide flag: set when the player leaves a house for the menu,
-// so the menu skips the splash. May touch: nothing.
+// The splash: on the first menu load of the process an animated splash plays for the length
+// of its clip, hiding the menu, then reveals it; a return from a house through its home
+// actions reveals the menu at once. On the splash object of the menu scene.
+// May touch: the objects in ObjectsToActivate and its own object.
 #pragma once
 
+#include <memory>
+#include <vector>
+
+#include "platform/animation.h"
 #include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/core/sequence.h"
 
 namespace hb {
 
-// The component's behaviour lives with the splash and loading screens.
 class splashScript : public Component {
  public:
+  // Set by the HUD's home actions before they load the menu; never cleared, so the splash
+  // is skipped for the rest of the process.
   static inline bool fromHome = false;
+
+  std::shared_ptr<const AnimationClip> clip;  // the splash; its length is how long it stays
+  Ref<ClipPlayer> videoPlayer;                // plays clip on its own with the scene
+  std::vector<Ref<Object>> ObjectsToActivate;
+
+  void start() override;
+  Sequence closePlayer();
+  void splashOffImmidiate();
 };
 
 }  // namespace hb

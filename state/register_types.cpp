@@ -3,6 +3,7 @@
 
 #include "platform/core/registry.h"
 #include "state/add_cash_splash_anim.h"
+#include "state/game_guide.h"
 #include "state/game_manager.h"
 #include "state/sound_controller.h"
 #include "state/template_holder.h"
@@ -21,6 +22,7 @@ void register_state_types(Registry& registry) {
   registry.add<Sound_controller>("Sound_controller")
       .field("StopallSounds", &Sound_controller::StopallSounds)
       .field("uiController", &Sound_controller::uiController);
+  registry.add<GameGuide>("GameGuide").field("guide", &GameGuide::guide).field("guidText", &GameGuide::guidText);
   registry.add<TemplateHolder>("TemplateHolder").field("cashPref", &TemplateHolder::cashPref);
   registry.add<AddCashSplashAnim>("AddCashSplashAnim")
       .field("pos", &AddCashSplashAnim::pos)

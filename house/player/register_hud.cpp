@@ -11,7 +11,6 @@
 #include "house/player/disable_me.h"
 #include "house/player/disable_obj.h"
 #include "house/player/eneble_hud.h"
-#include "house/player/game_guide.h"
 #include "house/player/gameplay_ui_controller.h"
 #include "house/player/looping_sound_effects.h"
 #include "house/player/start_animation_trigger.h"
@@ -97,7 +96,6 @@ void register_small_components(Registry& registry) {
       .field("AnimCam", &cameraChanger::AnimCam)
       .op("changer", &cameraChanger::changer)
       .op("reverseCamera", &cameraChanger::reverseCamera);
-  registry.add<GameGuide>("GameGuide").field("guide", &GameGuide::guide).field("guidText", &GameGuide::guidText);
   registry.add<StartAnimationTrigger>("StartAnimationTrigger")
       .field("animationSounds", &StartAnimationTrigger::animationSounds)
       .field("sound", &StartAnimationTrigger::sound)

@@ -14,7 +14,7 @@
 #include "house/player/disable_obj.h"
 #include "house/player/door.h"
 #include "house/player/eneble_hud.h"
-#include "house/player/game_guide.h"
+#include "state/game_guide.h"
 #include "house/player/gameplay_ui_controller.h"
 #include "house/player/start_animation_trigger.h"
 #include "house/player/ui_compatibility.h"

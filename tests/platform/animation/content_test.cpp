@@ -62,6 +62,8 @@ TEST_F(AnimationContentTest, EachClipAnimatesOnlyThePartsOfItsRigFamily) {
       {"hands_", {"ArmL", "ArmR"}},
       {"neighbour_", {"Body", "Head", "ArmL", "ArmR", "LegL", "LegR"}},
       {"dog_", {"", "Body", "Head", "LegFL", "LegFR", "LegBL", "LegBR", "Tail"}},
+      {"splash_", {"Name"}},
+      {"inventory_", {"Picture"}},
   };
   for (const auto& name : names_in("clips")) {
     const std::set<std::string>* parts = nullptr;

@@ -1,6 +1,6 @@
 // Loading tips. Each enabling adds a further repetition, as the loading screen always has:
 // they all end with the scene.
-#include "house/player/game_guide.h"
+#include "state/game_guide.h"
 
 #include "platform/core/random.h"
 

@@ -1,4 +1,5 @@
-// The loading screen's rotating tips: while enabled, a random tip every second.
+// The loading screens' rotating tips (a house's and the menu's): while enabled, a random tip
+// every second.
 // May touch: guidText.
 #pragma once
 
