@@ -1,0 +1,5 @@
+"""Marked things (placeholder)."""
+
+
+class MarkedThings:
+    pass
