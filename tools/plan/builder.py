@@ -4,19 +4,23 @@ lamps, room lights, floor volumes and the player's and neighbour's instances; th
 of marks.py join them. May touch: nothing (returns the scene as a dict)."""
 
 import math
+import os
 
 from .errors import PlanError
 from .grid import Grid, components, merge_rects
 from .legend import (
-    BLOCKING, BOUNDARY_HEIGHT, DOORS, DOOR_PREFABS, EYE_HEIGHT, FACINGS, FURNITURE,
+    MARKED_PREFABS,     BLOCKING, BOUNDARY_HEIGHT, DOORS, DOOR_PREFABS, EYE_HEIGHT, FACINGS, FURNITURE,
     FURNITURE_COLOURS, GROUND_MARGIN, LIFT_DOOR_HEIGHT, LIFT_DOOR_WIDTH, LIFT_RISE, LIFT_SIZE,
     SHELF_TOP, SLAB, STAND_HEIGHT, WINDOW_SILL, WINDOW_TOP)
 from .marks import MarkedThings
 from .objects import box_collider, light, mesh, num, obj, solid_box, vec
 from .reading import Plan
 
+DEFAULT_PREFABS = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
+                               "content", "prefabs")
+
 class Builder(MarkedThings):
-    def __init__(self, plan: Plan):
+    def __init__(self, plan: Plan, prefabs=None):
         self.plan = plan
         self.cell = plan.cell
         self.grids = [Grid(plan, s) for s in range(len(plan.storeys))]
@@ -30,6 +34,7 @@ class Builder(MarkedThings):
         self.lift = None         # (lower storey, r0, c0, r1, c1, open side)
         self.counters = {}
         self.names = {}          # group path -> set of names used
+        self.init_marks(prefabs or DEFAULT_PREFABS)
 
     def unique(self, group, name, s, r, c):
         used = self.names.setdefault(group, set())
@@ -66,6 +71,7 @@ class Builder(MarkedThings):
             self.check_waypoints()
             self.roots.append(obj("Waypoints", children=[self.waypoints[k][0] for k in sorted(self.waypoints)]))
         self.roots.extend(self.exits)
+        self.roots.extend(self.marked_roots())
         if self.player is None:
             raise PlanError(plan.path, plan.storeys[0].line, 1, "no player start (P) in any storey")
         self.roots.append(self.player_instance())
@@ -86,6 +92,7 @@ class Builder(MarkedThings):
         self.furniture(g, groups)
         self.doors(g, groups)
         self.things(g, groups)
+        self.marked_areas(g, groups)
         self.lights(g, groups)
         if self.lift and s in (self.lift[0], self.lift[0] + 1):
             self.lift_frame(g, groups)
@@ -97,7 +104,7 @@ class Builder(MarkedThings):
     def ground(self, g):
         x1, z1 = g.cols * self.cell, g.rows * self.cell
         m = GROUND_MARGIN
-        parts = [solid_box("Ground", -m, x1 + m, -0.5, 0, -m, z1 + m, self.plan.colours["ground"])]
+        parts = [self.textured("ground", solid_box("Ground", -m, x1 + m, -0.5, 0, -m, z1 + m, self.plan.colours["ground"]))]
         hedge = self.plan.colours["hedge"]
         t = 0.3
         bound = obj("Boundary", children=[
@@ -113,8 +120,8 @@ class Builder(MarkedThings):
         b, h = g.storey.base, g.storey.height
         for r0, c0, r1, c1 in merge_rects(mask):
             x0, x1, z0, z1 = g.rect(r0, c0, r1, c1)
-            groups["Walls"].append(solid_box(f"Wall{len(groups['Walls']) + 1}", x0, x1, b, b + h, z0, z1,
-                                             self.plan.colours["wall"]))
+            groups["Walls"].append(self.textured("wall", solid_box(f"Wall{len(groups['Walls']) + 1}", x0, x1, b, b + h,
+                                                                   z0, z1, self.plan.colours["wall"])))
 
     def runs(self, g, kinds):
         """Runs of equal cells along a wall line: (r0, c0, r1, c1, along_x). A run is cut where
@@ -186,16 +193,17 @@ class Builder(MarkedThings):
                     for r in range(g.rows)]
             for i, (r0, c0, r1, c1) in enumerate(merge_rects(mask), start=1):
                 x0, x1, z0, z1 = g.rect(r0, c0, r1, c1)
-                groups["Floors"].append(solid_box(f"Slab{i}", x0, x1, b - SLAB, b, z0, z1,
-                                                  self.plan.colours["ceiling"]))
+                groups["Floors"].append(self.textured("ceiling", solid_box(f"Slab{i}", x0, x1, b - SLAB, b, z0, z1,
+                                                                           self.plan.colours["ceiling"])))
         for i, cells in enumerate(components(g.indoor), start=1):
             colour = self.plan.floors[(i - 1 + g.s) % len(self.plan.floors)]
             cellset = set(cells)
             mask = [[(r, c) in cellset for c in range(g.cols)] for r in range(g.rows)]
             for j, (r0, c0, r1, c1) in enumerate(merge_rects(mask), start=1):
                 x0, x1, z0, z1 = g.rect(r0, c0, r1, c1)
-                groups["Floors"].append(obj(f"Room{i}Floor{j}", position=((x0 + x1) / 2, b + 0.01, (z0 + z1) / 2),
-                                            scale=(x1 - x0, 1, z1 - z0), components_=[mesh(colour, "plane")]))
+                groups["Floors"].append(self.textured("floor", obj(
+                    f"Room{i}Floor{j}", position=((x0 + x1) / 2, b + 0.01, (z0 + z1) / 2),
+                    scale=(x1 - x0, 1, z1 - z0), components_=[mesh(colour, "plane")])))
         # Door and exit cells indoors get a threshold, so the ground never shows in a doorway.
         mask = [[g.kind[r][c] in DOORS + ("exit",) for c in range(g.cols)] for r in range(g.rows)]
         for j, (r0, c0, r1, c1) in enumerate(merge_rects(mask), start=1):
@@ -221,8 +229,8 @@ class Builder(MarkedThings):
                 mask[r][c] = True
         for i, (r0, c0, r1, c1) in enumerate(merge_rects(mask), start=1):
             x0, x1, z0, z1 = g.rect(r0, c0, r1, c1)
-            groups["Ceilings"].append(solid_box(f"Roof{i}", x0, x1, b + h, b + h + SLAB, z0, z1,
-                                                self.plan.colours["ceiling"]))
+            groups["Ceilings"].append(self.textured("ceiling", solid_box(f"Roof{i}", x0, x1, b + h, b + h + SLAB, z0, z1,
+                                                                         self.plan.colours["ceiling"])))
 
     def roofed(self, g, r, c):
         if g.indoor[r][c]:
@@ -383,6 +391,8 @@ class Builder(MarkedThings):
                     self.exit(g, groups, r, c, mark)
                 elif k == "lamp":
                     self.lamp(g, groups, r, c, mark)
+                elif k in MARKED_PREFABS or k == "spot":
+                    self.marked_cell(g, r, c, mark)
                 elif k == "player":
                     if self.player is not None:
                         g.fail(r, c, "a second player start")
@@ -409,7 +419,9 @@ class Builder(MarkedThings):
         self.unique("Valuables", name, g.s, r, c)
         groups["Furniture"].append(solid_box(f"Shelf{n}", sx0, sx1, b, b + SHELF_TOP, sz0, sz1,
                                              FURNITURE_COLOURS["wood"]))
-        self.valuables.append({"prefab": "valuable", "name": name,
+        kind = mark.options.get("kind") if mark else None
+        prefab = self.prefab("valuables/" + kind, mark, f"a valuable of kind {kind}") if kind else "valuable"
+        self.valuables.append({"prefab": prefab, "name": name,
                                "position": vec((sx0 + sx1) / 2, b + SHELF_TOP + 0.16, (sz0 + sz1) / 2)})
 
     def exit(self, g, groups, r, c, mark):
@@ -613,9 +625,16 @@ class Builder(MarkedThings):
             fields["UpperLiftDoors"] = "Lift/UpperDoors"
         if self.closers:
             fields["close_colliders"] = "House/DoorClosers"
+        target = self.eat_key_case_target()
+        if target:
+            fields["Object_ToEatOrKeyPicked"] = target
         if fields:
             inst["overrides"] = {"": {"Game_controller": fields}}
         return inst
+
+    def lintel(self, g, x0, x1, z0, z1, name, door_height=2.2):
+        b = g.storey.base
+        return solid_box(name, x0, x1, b + door_height, b + g.storey.height, z0, z1, self.plan.colours["wall"])
 
     def neighbour_instance(self):
         inst = {"prefab": "neighbour", "name": "Neighbour", "position": vec(*self.neighbour)}

@@ -14,13 +14,14 @@ def main(argv=None):
     ap.add_argument("plan")
     ap.add_argument("--overlay")
     ap.add_argument("--out")
+    ap.add_argument("--prefabs", help="the prefab folder the marks' prefabs are checked in (default: content/prefabs)")
     ap.add_argument("--check", action="store_true", help="compare with the written scene instead of writing it")
     args = ap.parse_args(argv)
     overlay, out = default_paths(args.plan, root)
     overlay = args.overlay or overlay
     out = args.out or out
     try:
-        text = render(args.plan, overlay, root)
+        text = render(args.plan, overlay, root, args.prefabs)
     except PlanError as e:
         print(str(e), file=sys.stderr)
         return 2

@@ -49,3 +49,42 @@ FURNITURE_COLOURS = {
 }
 
 
+
+# ---- marked things beyond the legend: what each mark kind places, and from which prefab.
+# Single cells: an instance standing on the floor at the cell's centre, gathered under a root.
+MARKED_PREFABS = {
+    # kind: (prefab, root group)
+    "food": ("food", "Food"),
+    "key": ("key", "Keys"),
+    "case": ("case", "Cases"),
+    "throwable": ("throwable", "Throwables"),
+    "banana": ("tools/banana", "Tools"),
+    "oil": ("tools/oil", "Tools"),
+    "dynamite": ("tools/dynamite", "Tools"),
+    "rope": ("tools/rope", "Tools"),
+    "peek_point": ("tools/peek_point", "PeekPoints"),
+    "figure": ("figure_pose", "Figures"),
+}
+# Regions (every cell of the letter, one volume over their bounding rectangle).
+MARKED_VOLUMES = {
+    "cctv": ("watchers/cctv_volume", "Watchers"),
+    "outdoor_counter": ("watchers/outdoor_counter", "Watchers"),
+}
+VOLUME_HEIGHT = 2.2
+VEHICLES = ("bus", "tuk_tuk")
+POSES = ("sleeping", "reading", "fallen")
+FURNITURE_KINDS = ("sofa", "armchair", "bed", "wardrobe", "table", "chair", "kitchen_unit", "fridge", "stove",
+                   "bath", "shelves", "lamp")
+MATERIAL_SURFACES = ("wall", "floor", "ground", "ceiling")
+
+MARK_KINDS = MARK_KINDS + tuple(MARKED_PREFABS) + tuple(MARKED_VOLUMES) + (
+    "hidden_door", "furniture", "spot", "dog", "safe_zone", "street", "animal")
+MARK_OPTIONS = {
+    "door_automatic": {"facing"}, "door_hinged": {"facing"}, "main_gate": {"facing"}, "hidden_door": {"facing"},
+    "lamp": {"intensity", "range"}, "valuable": {"kind"}, "figure": {"pose", "facing"}, "street": {"vehicle"},
+}
+MARK_REQUIRED = {"figure": ("pose", POSES), "street": ("vehicle", VEHICLES)}
+# Characters a mark may use besides a..z: none of them is in the legend.
+MARK_SYMBOLS = "!%&*+:;<=>@^~"
+DOORS_AND_HIDDEN = DOORS + ("hidden_door",)
+BLOCKING = BLOCKING + ("hidden_door",)

@@ -4,7 +4,8 @@ every fault names its line and column. May touch: nothing (the text is given).""
 from dataclasses import dataclass, field
 
 from .errors import PlanError
-from .legend import DEFAULT_COLOURS, DEFAULT_FLOORS, DOORS, FACINGS, MARK_KINDS, START_FACING
+from .legend import (DEFAULT_COLOURS, DEFAULT_FLOORS, FACINGS, FURNITURE_KINDS, MARK_KINDS, MARK_OPTIONS,
+                     MARK_REQUIRED, MARK_SYMBOLS, MATERIAL_SURFACES, START_FACING)
 
 @dataclass
 class Mark:
@@ -38,6 +39,8 @@ class Plan:
     moonlight: float = 0.2
     lights: float = 0.6
     colours: dict = field(default_factory=lambda: {k: list(v) for k, v in DEFAULT_COLOURS.items()})
+    materials: dict = field(default_factory=dict)  # surface -> (texture asset name, metres per tile)
+    navigation: bool = False
     floors: list = field(default_factory=lambda: [list(c) for c in DEFAULT_FLOORS])
 
     @property
@@ -129,15 +132,36 @@ def parse_plan(path: str, text: str) -> Plan:
             plan.colours[rest[0]] = _floats(rest[1:], 3, path, index, "colour " + rest[0])
         elif key == "floors":
             plan.floors = _colour_list(" ".join(rest), path, index, "floors")
+        elif key == "material":
+            _parse_material(plan, path, index, rest)
+        elif key == "navigation":
+            if rest:
+                raise PlanError(path, index, 1, "navigation takes nothing more")
+            plan.navigation = True
         else:
             raise PlanError(path, index, 1, f"unknown plan line \"{key}\"")
     _check_frame(plan)
     return plan
 
 
+def _parse_material(plan, path, line, rest):
+    if len(rest) not in (2, 3) or rest[0] not in MATERIAL_SURFACES:
+        raise PlanError(path, line, 1, "material takes a surface (" + ", ".join(MATERIAL_SURFACES) +
+                        "), a texture name and metres per tile: material floor materials/wood_floor 1.5")
+    tile = _floats(rest[2:], 1, path, line, "material tile size")[0] if len(rest) == 3 else 1.0
+    if tile <= 0:
+        raise PlanError(path, line, 1, "a material's tile size must be above 0")
+    plan.materials[rest[0]] = (rest[1], tile)
+
+
+def _is_word(text):
+    return bool(text) and all(ch.isalnum() or ch == "_" for ch in text)
+
+
 def _parse_mark(plan, path, line, rest):
-    if len(rest) < 2 or len(rest[0]) != 1 or not ("a" <= rest[0] <= "z"):
-        raise PlanError(path, line, 1, "mark takes a letter a..z, a kind and a name: mark a valuable Necklace")
+    if len(rest) < 2 or len(rest[0]) != 1 or not ("a" <= rest[0] <= "z" or rest[0] in MARK_SYMBOLS):
+        raise PlanError(path, line, 1, f"mark takes a letter a..z (or one of {MARK_SYMBOLS}), a kind and a name: "
+                                       "mark a valuable Necklace")
     letter, kind = rest[0], rest[1]
     if kind not in MARK_KINDS:
         raise PlanError(path, line, 1, f"mark {letter}: unknown kind \"{kind}\" (one of {', '.join(MARK_KINDS)})")
@@ -152,15 +176,25 @@ def _parse_mark(plan, path, line, rest):
             name = word
         else:
             raise PlanError(path, line, 1, f"mark {letter}: unexpected \"{word}\"")
-    allowed = {"facing"} if kind in DOORS else {"intensity", "range"} if kind == "lamp" else set()
+    allowed = MARK_OPTIONS.get(kind, set())
     for k, v in options.items():
         if k not in allowed:
             raise PlanError(path, line, 1, f"mark {letter}: unknown option \"{k}\"")
         if k == "facing" and v not in FACINGS:
             raise PlanError(path, line, 1, f"mark {letter}: facing is north, east, south or west, not \"{v}\"")
+        if k == "kind" and not _is_word(v):
+            raise PlanError(path, line, 1, f"mark {letter}: a valuable's kind is a prefab name, not \"{v}\"")
+    if kind in MARK_REQUIRED:
+        option, values = MARK_REQUIRED[kind]
+        if options.get(option) not in values:
+            raise PlanError(path, line, 1, f"mark {letter}: a {kind} takes {option}=" + "|".join(values))
     if kind == "waypoint":
         if not name.isdigit() or int(name) < 1:
             raise PlanError(path, line, 1, f"mark {letter}: a waypoint takes its walking order, a number from 1")
+    elif kind == "furniture":
+        if name not in FURNITURE_KINDS:
+            raise PlanError(path, line, 1, f"mark {letter}: furniture is one of {', '.join(FURNITURE_KINDS)}, "
+                                           f"not \"{name}\"")
     elif not name:
         raise PlanError(path, line, 1, f"mark {letter}: a {kind} needs a name")
     plan.marks[letter] = Mark(kind, name, options, line)

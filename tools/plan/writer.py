@@ -77,10 +77,10 @@ def header(plan_rel, overlay_rel):
             f"// Change the plan or the overlay and run: python3 tools/floorplan.py {plan_rel}\n")
 
 
-def render(plan_path, overlay_path, root):
+def render(plan_path, overlay_path, root, prefabs=None):
     with open(plan_path, encoding="utf-8") as f:
         plan = parse_plan(plan_path, f.read())
-    scene = Builder(plan).build()
+    scene = Builder(plan, prefabs or os.path.join(root, "content", "prefabs")).build()
     if os.path.exists(overlay_path):
         overlay = Overlay()
         overlay.load(overlay_path)
