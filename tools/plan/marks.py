@@ -12,7 +12,7 @@ import os
 from .errors import PlanError
 from .grid import components
 from .jsonc import load_jsonc
-from .legend import (BLOCKING, FACINGS, FURNITURE, MARKED_PREFABS, MARKED_VOLUMES, STAND_HEIGHT, VOLUME_HEIGHT)
+from .legend import (BLOCKING, DOORS, FACINGS, FURNITURE, MARKED_PREFABS, MARKED_VOLUMES, STAND_HEIGHT, VOLUME_HEIGHT)
 from .objects import box_collider, obj, vec
 
 # The order the marked roots follow the plan's own roots in.
@@ -20,7 +20,8 @@ MARKED_ROOTS = ("Food", "Keys", "Cases", "Throwables", "Tools", "PeekPoints", "F
                 "Streets", "Animals", "Spots", "Navigation")
 # Objects whose HUD button the player controller acts on through Object_ToEatOrKeyPicked.
 EAT_KEY_CASE = ("Food", "Keys", "Cases")
-NOT_WALKABLE = BLOCKING + FURNITURE + ("furniture", "valuable", "open_upstairs")
+# Doors are walked through (automatic ones open as the walker looks at them); the rest stops a walker.
+NOT_WALKABLE = tuple(k for k in BLOCKING if k not in DOORS) + FURNITURE + ("furniture", "valuable", "open_upstairs")
 
 
 class MarkedThings:
