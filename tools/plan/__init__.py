@@ -53,6 +53,28 @@ entry fails when the committed scene is not what the tool makes of its plan).
     exit NAME                           a named exit
     waypoint ORDER                      waypoints beyond 9 (ORDER is the walking order)
     lamp NAME [intensity=0.8] [range=5] an extra lamp standing at the cell
+    valuable NAME kind=KIND             a valuable drawn by prefabs/valuables/KIND.json
+    food / key / case / throwable / banana / oil / dynamite / rope / peek_point NAME
+                                        one cell: the prefab (food.json, ..., tools/NAME.json)
+                                        on the floor, under Food/, Keys/, Cases/, Throwables/,
+                                        Tools/, PeekPoints/; a house with one food, key or case
+                                        points Object_ToEatOrKeyPicked at it
+    figure NAME pose=sleeping|reading|fallen [facing=...]   figure_pose.json under Figures/
+    hidden_door NAME [facing=...]       a wall-coloured door in a wall line (hidden_door.json)
+    cctv / outdoor_counter NAME         a filled rectangle: the watchers' volume, sized to it
+    dog NAME                            a north-south line: the dog at its middle, turning
+                                        points at its ends (Dogs/NAMEBeat/TurnSouth, TurnNorth)
+    safe_zone DOG                       a filled rectangle: a safe zone of that dog
+    street NAME vehicle=bus|tuk_tuk     a line or ring: the vehicle and its path's corners
+    animal NAME                         a line or ring: the cat and its loop (Animals/)
+    furniture KIND                      a filled rectangle: prefabs/furniture/KIND.json, its
+                                        back to the wall it stands against
+    spot NAME                           Spots/NAME at standing height, for place and walk-to
+  Letters a..z and the symbols !%&*+:;<=>@^~ can be marked. Dogs, vehicles and animals are
+  wired (Dog_turners, turnDog, dogTriggerHandler, Dino_Path) only when their prefab's root
+  carries Dog, Vehicle or Cat; --prefabs DIR names another prefab folder.
+    navigation                          (a plan line) writes the walkable cells (Navigation)
+    material wall|floor|ground|ceiling TEXTURE [METRES]     textures, tiled every METRES
 
 ---- what the plan makes (paths for the overlay)
     RenderSettings, Moonlight
