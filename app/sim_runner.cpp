@@ -5,11 +5,16 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <ostream>
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "house/player/navigation_grid.h"
+#include "platform/backend/headless/event_log.h"
+#include "platform/backend/headless/memory_analytics.h"
 #include "platform/core/assets.h"
+#include "platform/physics/character_mover.h"
 #include "platform/packages/joystick.h"
 #include "platform/core/registry.h"
 #include "platform/render/camera.h"
@@ -234,6 +239,8 @@ Outcome report_bad_script(const Script& script, std::ostream& out) {
 
 Outcome Runner::run(const Script& script) {
   if (!script.ok()) return report_bad_script(script, out_);
+  events_before_ = 0;
+  events_before_ = events_this_run().size();
   Outcome outcome;
   for (std::size_t i = 0; i < script.steps.size(); ++i) {
     const Step& step = script.steps[i];
@@ -420,6 +427,109 @@ Runner::Result Runner::run_step(const ExpectText& step) {
   Object& object = object_at(engine_.world(), step.path);
   const auto& text = typed_component<ui::Text>(object, "Text");
   return Result::check(text.text == step.text, quote(text.text));
+}
+
+// ---------------------------------------------------------------- analytics
+
+std::vector<std::string> Runner::events_this_run() const {
+  std::vector<std::string> names;
+  World& world = engine_.world();
+  if (const auto* memory = world.service<MemoryAnalytics>()) {
+    names = memory->events;
+  } else if (const auto* log = world.service<EventLogAnalytics>()) {
+    std::string error;
+    for (EventRecord& record : read_event_log(log->path(), &error)) names.push_back(std::move(record.name));
+  }
+  names.erase(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(std::min(events_before_, names.size())));
+  return names;
+}
+
+Runner::Result Runner::run_step(const ExpectEvent& step) {
+  const std::vector<std::string> names = events_this_run();
+  const bool ok = std::find(names.begin(), names.end(), step.name) != names.end();
+  std::string found;
+  for (const std::string& name : names) found += (found.empty() ? "" : ", ") + quote(name);
+  return Result::check(ok, found.empty() ? "no events this run" : found);
+}
+
+// ---------------------------------------------------------------- moving the player
+
+namespace {
+
+// Close enough to a walk's corner to turn for the next one: well inside a cell, and more
+// than a running frame's step, so the walker never circles a point.
+constexpr float kReach = 0.2f;
+// A walker that makes less way than this in a second of frames is stuck (a shut door, a
+// piece of furniture the plan did not draw).
+constexpr float kLeastWayPerSecond = 0.25f;
+
+float flat_distance(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+
+std::string where(glm::vec3 p) {
+  char text[64];
+  std::snprintf(text, sizeof text, "(%.2f, %.2f)", p.x, p.z);
+  return text;
+}
+
+}  // namespace
+
+Runner::Result Runner::run_step(const Place& step) {
+  Object& object = object_at(engine_.world(), step.path);
+  const Object& spot = object_at(engine_.world(), step.spot);
+  object.transform().set_position(spot.transform().position());
+  // A push under way would carry the player on from the new place.
+  if (auto* mover = object.get_component<CharacterMover>()) mover->set_knock_back(glm::vec3(0.0f));
+  return Result::done();
+}
+
+bool Runner::walk_leg(Object& player, glm::vec3 point) {
+  Joystick* joystick = engine_.world().find_first<Joystick>();
+  if (!joystick) throw StepError{"no active Joystick in the scene"};
+  const Ref<Joystick> held = joystick;
+  const Ref<Object> walker = &player;
+  const int frames_per_check = std::max(1, static_cast<int>(std::lround(1.0 / engine_.frame_time())));
+  float last = flat_distance(player.transform().position(), point);
+  for (int frame = 1; walker && flat_distance(walker->transform().position(), point) > kReach; ++frame) {
+    const glm::vec3 here = walker->transform().position();
+    const float yaw = std::atan2(point.x - here.x, point.z - here.z);
+    walker->transform().local_rotation = glm::angleAxis(yaw, glm::vec3(0, 1, 0));
+    if (held) held->hold({0.0f, 1.0f});
+    engine_.frames(1);
+    if (frame % frames_per_check == 0) {
+      const float now = walker ? flat_distance(walker->transform().position(), point) : last;
+      if (last - now < kLeastWayPerSecond) {
+        if (held) held->release();
+        return false;
+      }
+      last = now;
+    }
+  }
+  if (held) held->release();
+  return static_cast<bool>(walker);
+}
+
+Runner::Result Runner::run_step(const WalkTo& step) {
+  World& world = engine_.world();
+  Object* player = world.find_with_tag("Player");
+  if (!player) throw StepError{"no active object tagged \"Player\""};
+  const glm::vec3 target = object_at(world, step.spot).transform().position();
+  const NavigationGrid* grid = world.find_first<NavigationGrid>();
+  if (!grid) throw StepError{"the scene has no NavigationGrid (a plan writes one with its \"navigation\" line)"};
+  std::string why;
+  const auto path = grid->find_path(player->transform().position(), target, &why);
+  if (!path) throw StepError{"no way to " + quote(step.spot) + ": " + why};
+  // From the centre of the walker's own cell, so the first leg keeps clear of wall corners too.
+  std::vector<glm::vec3> legs = *path;
+  legs.push_back(target);
+  const Ref<Object> walker = player;
+  for (const glm::vec3& leg : legs) {
+    if (!walker) throw StepError{"the player went away during the walk"};
+    if (!walk_leg(*walker, leg)) {
+      throw StepError{"stuck at " + where(walker->transform().position()) + " on the way to " + where(leg) +
+                      " (" + quote(step.spot) + "): a shut door, something in the way, or a switched-off joystick"};
+    }
+  }
+  return Result::done();
 }
 
 }  // namespace hb::app::sim

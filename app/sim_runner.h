@@ -59,9 +59,18 @@ class Runner {
   Result run_step(const ExpectField& step);
   Result run_step(const ExpectText& step);
   Result run_step(const ExpectScene& step);
+  Result run_step(const ExpectEvent& step);
+  Result run_step(const Place& step);
+  Result run_step(const WalkTo& step);
+  // Analytics events sent since the run began (a data folder's log may hold older ones).
+  std::vector<std::string> events_this_run() const;
+  // One walk-to leg: faces the point and holds the joystick forward until the player stands
+  // within reach of it; false when the player stops making way.
+  bool walk_leg(Object& player, glm::vec3 point);
 
   Engine& engine_;
   std::ostream& out_;
+  std::size_t events_before_ = 0;  // lines the event log held when the run began
 };
 
 void print_summary(const Outcome& outcome, std::ostream& out);

@@ -232,7 +232,11 @@ Parsed parse_expect(const LineParser& p) {
     p.expect_words(3, "expect scene INDEX_OR_NAME");
     return {ExpectScene{read_scene(p.word(2))}};
   }
-  throw Bad{"unknown expectation " + quoted(what) + " (expect pref, active, field, text or scene)"};
+  if (what == "event") {
+    p.expect_prefix(3, "expect event NAME");
+    return {ExpectEvent{p.rest_after(1)}, true};
+  }
+  throw Bad{"unknown expectation " + quoted(what) + " (expect pref, active, field, text, scene or event)"};
 }
 
 Parsed parse_command(const LineParser& p) {
@@ -272,6 +276,15 @@ Parsed parse_command(const LineParser& p) {
     return {Load{read_scene(p.word(1))}};
   }
   if (name == "expect") return parse_expect(p);
+  if (name == "place") {
+    p.expect_words(4, "place PATH AT SPOT_PATH");
+    if (p.word(2) != "AT") throw Bad{"expected `place PATH AT SPOT_PATH`, found " + quoted(p.word(2)) + " for AT"};
+    return {Place{p.word(1), p.word(3)}};
+  }
+  if (name == "walk-to") {
+    p.expect_words(2, "walk-to SPOT_PATH");
+    return {WalkTo{p.word(1)}};
+  }
   throw Bad{"unknown command " + quoted(name)};
 }
 
@@ -280,7 +293,8 @@ Parsed parse_command(const LineParser& p) {
 bool is_expectation(const Command& command) {
   return std::holds_alternative<ExpectPrefInt>(command) || std::holds_alternative<ExpectPrefString>(command) ||
          std::holds_alternative<ExpectActive>(command) || std::holds_alternative<ExpectField>(command) ||
-         std::holds_alternative<ExpectText>(command) || std::holds_alternative<ExpectScene>(command);
+         std::holds_alternative<ExpectText>(command) || std::holds_alternative<ExpectScene>(command) ||
+         std::holds_alternative<ExpectEvent>(command);
 }
 
 std::optional<Step> parse_line(std::string_view line, int line_number, std::string* error) {

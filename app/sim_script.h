@@ -10,6 +10,8 @@
 //   expect pref int KEY VALUE        expect pref string KEY TEXT...
 //   expect active PATH true|false    expect field PATH COMPONENT FIELD VALUE
 //   expect text PATH TEXT...         expect scene INDEX_OR_NAME
+//   expect event TEXT...             place PATH AT PATH
+//   walk-to PATH
 //
 // A line whose first word starts with '#' is a comment, and so is the rest of a line from a
 // word starting with '#'. TEXT, VALUE and ARG are the rest of the line verbatim (inner blanks
@@ -112,9 +114,23 @@ struct ExpectScene {
   bool operator==(const ExpectScene&) const = default;
 };
 
+struct ExpectEvent {
+  std::string name;  // the whole event name, blanks included
+  bool operator==(const ExpectEvent&) const = default;
+};
+struct Place {
+  std::string path;  // what moves
+  std::string spot;  // where to: that object's world position
+  bool operator==(const Place&) const = default;
+};
+struct WalkTo {
+  std::string spot;
+  bool operator==(const WalkTo&) const = default;
+};
+
 using Command = std::variant<Wait, Frames, Press, Call, PrefSetInt, PrefSetString, PrefDelete, HoldJoystick,
                              Turn, Load, ExpectPrefInt, ExpectPrefString, ExpectActive, ExpectField, ExpectText,
-                             ExpectScene>;
+                             ExpectScene, ExpectEvent, Place, WalkTo>;
 
 bool is_expectation(const Command& command);
 

@@ -1,6 +1,7 @@
 // The house opponents' component types and their scene fields. Every field is listed, the
 // code-kept ones too, so the scenario runner and the inspector can read them and a scene may
 // preset them.
+#include "house/opponents/figure_pose.h"
 #include "house/opponents/register_opponents.h"
 
 #include "house/opponents/neighbour_animation_controller.h"
@@ -114,6 +115,7 @@ void register_opponent_types(Registry& registry) {
   register_neighbour_controller(registry);
   register_searching(registry);
   register_animation_controller(registry);
+  registry.add<FigurePose>("FigurePose").field("pose", &FigurePose::pose);
 }
 
 }  // namespace hb

@@ -11,6 +11,8 @@
 #include "house/player/disable_me.h"
 #include "house/player/disable_obj.h"
 #include "house/player/eneble_hud.h"
+#include "house/player/navigation_grid.h"
+#include "house/player/trigger_operation.h"
 #include "house/player/gameplay_ui_controller.h"
 #include "house/player/looping_sound_effects.h"
 #include "house/player/start_animation_trigger.h"
@@ -88,6 +90,19 @@ void register_small_components(Registry& registry) {
       .op("enableItems", &C::enableItems);
   registry.add<closeLiftAfterOutAndIn>("closeLiftAfterOutAndIn");
   registry.add<enebleHud>("enebleHud");
+  registry.add<TriggerOperation>("TriggerOperation")
+      .field("tag", &TriggerOperation::tag)
+      .field("object_name", &TriggerOperation::object_name)
+      .field("on_enter", &TriggerOperation::on_enter)
+      .field("on_exit", &TriggerOperation::on_exit)
+      .field("show", &TriggerOperation::show)
+      .field("once", &TriggerOperation::once)
+      .field("fired", &TriggerOperation::fired);
+  registry.add<NavigationGrid>("NavigationGrid")
+      .field("cell", &NavigationGrid::cell)
+      .field("rows", &NavigationGrid::rows)
+      .field("bases", &NavigationGrid::bases)
+      .field("cells", &NavigationGrid::cells);
   registry.add<disableMe>("disableMe").field("time", &disableMe::time);
   registry.add<disableObj>("disableObj").field("WeaponShop", &disableObj::WeaponShop);
   registry.add<_button>("_button").op("_onclick_pause", &_button::_onclick_pause);

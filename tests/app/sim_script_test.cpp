@@ -51,6 +51,11 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"expect text HUD/Cash $ 1,000", ExpectText{"HUD/Cash", "$ 1,000"}},
         GoodLine{"expect scene 0", ExpectScene{{0, ""}}},
         GoodLine{"expect scene MainMenu", ExpectScene{{std::nullopt, "MainMenu"}}},
+        // Event names keep their two blanks before the number.
+        GoodLine{"expect event House Mode Level Started  3", ExpectEvent{"House Mode Level Started  3"}},
+        GoodLine{"place Player AT Spots/Larder", Place{"Player", "Spots/Larder"}},
+        GoodLine{"place \"Big Box\" AT \"Spots/By the door\"", Place{"Big Box", "Spots/By the door"}},
+        GoodLine{"walk-to Spots/Larder # round the corner", WalkTo{"Spots/Larder"}},
         // Blanks and tabs around words, a trailing comment, a CR from a Windows editor.
         GoodLine{"\t frames\t2   # two frames\r", Frames{2}},
         GoodLine{"press \"Canvas (1)/Play Button\"", Press{"Canvas (1)/Play Button"}},
@@ -115,7 +120,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"expect active HUD", "`expect active PATH true|false`"},
                       BadLine{"expect field A B C", "`expect field PATH COMPONENT FIELD VALUE`"},
                       BadLine{"expect text", "`expect text PATH TEXT...`"},
-                      BadLine{"expect scene", "`expect scene INDEX_OR_NAME`"}));
+                      BadLine{"expect scene", "`expect scene INDEX_OR_NAME`"},
+                      BadLine{"expect event", "`expect event NAME`"},
+                      BadLine{"place Player Spots/Larder", "`place PATH AT SPOT_PATH`"},
+                      BadLine{"place Player at Spots/Larder", "found \"at\" for AT"},
+                      BadLine{"walk-to", "`walk-to SPOT_PATH`"},
+                      BadLine{"walk-to A B", "`walk-to SPOT_PATH`"}));
 
 TEST(ParseScript, ReportsEveryBadLineWithItsNumberAndRunsNone) {
   const Script script = parse_script("frames 1\nfly away\nwait 1\nframes x\n# fine\nexpect active A maybe\n");

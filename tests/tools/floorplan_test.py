@@ -9,7 +9,6 @@ May touch: a temporary folder of its own.
     python3 tests/tools/floorplan_test.py [--housebreak build/x/housebreak]
 """
 
-import importlib.util
 import os
 import random
 import subprocess
@@ -32,10 +31,8 @@ def take_housebreak(argv):
 
 HOUSEBREAK = take_housebreak(sys.argv)
 
-plan_module = importlib.util.spec_from_file_location("floorplan", os.path.join(ROOT, "tools", "floorplan.py"))
-fp = importlib.util.module_from_spec(plan_module)
-sys.modules["floorplan"] = fp  # dataclasses look their module up there
-plan_module.loader.exec_module(fp)
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+import plan as fp  # noqa: E402 (the tool's package, beside tools/floorplan.py)
 
 
 def build(text, path="t.plan"):
@@ -327,7 +324,7 @@ class Overlays(unittest.TestCase):
             ('{\n  "overrides": {\n    "House/Ground/Walls/Wall1": { "Door": { "locked": true } } } }', 3, 5,
              "has no Door component"),
             ('{ "overides": {} }', 1, 3, "unknown overlay key \"overides\""),
-            ('{\n  "objects": [ { "name": "A" }\n  "x" ] }', 3, 3, "',' or ']' expected"),
+            ('{\n  "objects": [ { "name": "A" }\n  "x" ] }', 3, 3, "',' or the end of the list or object expected"),
             ('{ "objects": [], "objects": [] }', 1, 18, "appears twice"),
         ]
         for text, line, col, words in cases:
