@@ -22,11 +22,6 @@
 namespace hb::app::sim {
 namespace {
 
-// A command that cannot run; caught by the run loop, which reports it and stops.
-struct StepError {
-  std::string reason;
-};
-
 std::string quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 Object& object_at(const World& world, std::string_view path) {
@@ -169,15 +164,6 @@ std::vector<std::string> load_start_scene(World& world, std::string_view scene) 
   if (ec == std::errc() && end == scene.data() + scene.size() && index >= 0) return load_scene_now(world, {index, {}});
   return load_scene_now(world, {std::nullopt, std::string(scene)});
 }
-
-struct Runner::Result {
-  enum class Kind { done, passed, failed };
-  Kind kind = Kind::done;
-  std::string found;  // for a failed expectation
-
-  static Result done() { return {}; }
-  static Result check(bool ok, std::string found) { return {ok ? Kind::passed : Kind::failed, std::move(found)}; }
-};
 
 long long frames_for(double seconds, double frame_time) {
   if (seconds <= 0) return 0;

@@ -10,6 +10,10 @@
 //   expect pref int KEY VALUE        expect pref string KEY TEXT...
 //   expect active PATH true|false    expect field PATH COMPONENT FIELD VALUE
 //   expect text PATH TEXT...         expect scene INDEX_OR_NAME
+//   ads network|fill on|off          ads delay SECONDS
+//   ads finish reward|no-reward      ads background|foreground
+//   expect advert none|interstitial|rewarded|app-open
+//   expect advert banner|rect-banner shown|hidden
 //
 // A line whose first word starts with '#' is a comment, and so is the rest of a line from a
 // word starting with '#'. TEXT, VALUE and ARG are the rest of the line verbatim (inner blanks
@@ -112,9 +116,24 @@ struct ExpectScene {
   bool operator==(const ExpectScene&) const = default;
 };
 
+// Drives the simulated advert network.
+struct AdNetworkStep {
+  enum class Kind { network, fill, delay, finish, app_state };
+  Kind kind = Kind::network;
+  bool on = true;  // network/fill on; finish with the reward; the foreground
+  double seconds = 0;
+  bool operator==(const AdNetworkStep&) const = default;
+};
+// Which full-screen advert is showing ("none" too), or whether a banner is.
+struct ExpectAdvert {
+  std::string kind;
+  std::optional<bool> shown;  // banners only
+  bool operator==(const ExpectAdvert&) const = default;
+};
+
 using Command = std::variant<Wait, Frames, Press, Call, PrefSetInt, PrefSetString, PrefDelete, HoldJoystick,
                              Turn, Load, ExpectPrefInt, ExpectPrefString, ExpectActive, ExpectField, ExpectText,
-                             ExpectScene>;
+                             ExpectScene, AdNetworkStep, ExpectAdvert>;
 
 bool is_expectation(const Command& command);
 
