@@ -3,6 +3,7 @@
 
 #include <mutex>
 
+#include "ads/register_ads.h"
 #include "app/frame_clock.h"
 #include "house/opponents/register_opponents.h"
 #include "house/outcomes/levels/register_levels.h"
@@ -14,10 +15,13 @@
 #include "platform/core/assets.h"
 #include "platform/audio.h"
 #include "platform/audio/audio_clip_loader.h"
+#include "platform/backend/ad_network/simulated_ad_network.h"
 #include "platform/backend/headless/event_log.h"
 #include "platform/backend/headless/memory_analytics.h"
 #include "platform/backend/headless/memory_prefs.h"
 #include "platform/backend/sqlite/sqlite_prefs.h"
+#include "platform/services/ads_sdk.h"
+#include "platform/services/analytics.h"
 #include "platform/services/data_dir.h"
 #include "platform/services/device.h"
 #include "platform/input.h"
@@ -54,6 +58,7 @@ void register_all_types() {
     register_opponent_types(registry);
     register_level_types(registry);
     register_menu_types(registry);
+    register_ads_types(registry);
   });
 }
 
@@ -79,6 +84,8 @@ Engine::Engine(const EngineOptions& options)
 
 // The world goes first (it is declared last): its components may write the store as they go.
 Engine::~Engine() {
+  // A run that never reached the menu still delivers the events it kept for the SDK.
+  deliver_kept_events(*world_);
   world_.reset();
   prefs_.reset();
   if (data_dir_) log::close_file();
@@ -114,6 +121,8 @@ void Engine::install_services(const EngineOptions& options) {
     w.add_service<MemoryAnalytics>();
   }
   install_device(w);
+  w.add_service<ClockService>(clock_);
+  install_simulated_ad_network(w, options.seed);
   ui::install_ui(w);
   w.add_service<SceneManager>(w, content_dir_);
   install_physics(w);
@@ -125,7 +134,7 @@ void Engine::install_services(const EngineOptions& options) {
   }
 }
 
-void Engine::frame() { world_->frame(static_cast<float>(frame_time_)); }
+void Engine::frame() { step_world(*world_, static_cast<float>(frame_time_)); }
 
 void Engine::frames(int count) {
   for (int i = 0; i < count; ++i) frame();

@@ -27,11 +27,6 @@
 namespace hb::app::sim {
 namespace {
 
-// A command that cannot run; caught by the run loop, which reports it and stops.
-struct StepError {
-  std::string reason;
-};
-
 std::string quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 Object& object_at(const World& world, std::string_view path) {
@@ -174,15 +169,6 @@ std::vector<std::string> load_start_scene(World& world, std::string_view scene) 
   if (ec == std::errc() && end == scene.data() + scene.size() && index >= 0) return load_scene_now(world, {index, {}});
   return load_scene_now(world, {std::nullopt, std::string(scene)});
 }
-
-struct Runner::Result {
-  enum class Kind { done, passed, failed };
-  Kind kind = Kind::done;
-  std::string found;  // for a failed expectation
-
-  static Result done() { return {}; }
-  static Result check(bool ok, std::string found) { return {ok ? Kind::passed : Kind::failed, std::move(found)}; }
-};
 
 long long frames_for(double seconds, double frame_time) {
   if (seconds <= 0) return 0;
@@ -439,6 +425,11 @@ std::vector<std::string> Runner::events_this_run() const {
   } else if (const auto* log = world.service<EventLogAnalytics>()) {
     std::string error;
     for (EventRecord& record : read_event_log(log->path(), &error)) names.push_back(std::move(record.name));
+  }
+  // A house started from the command line keeps its events until the menu initialises the
+  // analytics; they were sent all the same.
+  if (const auto* analytics = world.service<Analytics>()) {
+    names.insert(names.end(), analytics->kept().begin(), analytics->kept().end());
   }
   names.erase(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(std::min(events_before_, names.size())));
   return names;

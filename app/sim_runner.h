@@ -40,7 +40,14 @@ class Runner {
   Outcome run(const Script& script);
 
  private:
-  struct Result;
+  struct Result {
+    enum class Kind { done, passed, failed };
+    Kind kind = Kind::done;
+    std::string found;  // for a failed expectation
+
+    static Result done() { return {}; }
+    static Result check(bool ok, std::string found) { return {ok ? Kind::passed : Kind::failed, std::move(found)}; }
+  };
 
   Result execute(const Command& command);
   Result run_step(const Wait& step);
@@ -67,10 +74,18 @@ class Runner {
   // One walk-to leg: faces the point and holds the joystick forward until the player stands
   // within reach of it; false when the player stops making way.
   bool walk_leg(Object& player, glm::vec3 point);
+  // The advert network's commands live in sim_ads.cpp.
+  Result run_step(const AdNetworkStep& step);
+  Result run_step(const ExpectAdvert& step);
 
   Engine& engine_;
   std::ostream& out_;
   std::size_t events_before_ = 0;  // lines the event log held when the run began
+};
+
+// A command that cannot run: the runner reports it and stops the script.
+struct StepError {
+  std::string reason;
 };
 
 void print_summary(const Outcome& outcome, std::ostream& out);

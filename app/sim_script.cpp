@@ -204,6 +204,56 @@ Parsed parse_pref(const LineParser& p) {
   throw Bad{"expected `pref set int KEY VALUE`, `pref set string KEY TEXT...` or `pref delete KEY`"};
 }
 
+// ---- the advert network's commands
+
+bool read_on_off(const std::string& s) {
+  if (s == "on") return true;
+  if (s == "off") return false;
+  throw Bad{"expected on or off, found " + quoted(s)};
+}
+
+Parsed parse_ads(const LineParser& p) {
+  constexpr std::string_view kUsage =
+      "ads network on|off`, `ads fill on|off`, `ads delay SECONDS`, `ads finish reward|no-reward` or "
+      "`ads background|foreground";
+  const std::string what = p.count() >= 2 ? p.word(1) : std::string();
+  using Kind = AdNetworkStep::Kind;
+  if (what == "network" || what == "fill") {
+    p.expect_words(3, what == "network" ? "ads network on|off" : "ads fill on|off");
+    return {AdNetworkStep{what == "network" ? Kind::network : Kind::fill, read_on_off(p.word(2)), 0}};
+  }
+  if (what == "delay") {
+    p.expect_words(3, "ads delay SECONDS");
+    return {AdNetworkStep{Kind::delay, true, read_seconds(p.word(2))}};
+  }
+  if (what == "finish") {
+    p.expect_words(3, "ads finish reward|no-reward");
+    const std::string& how = p.word(2);
+    if (how != "reward" && how != "no-reward") throw Bad{"expected reward or no-reward, found " + quoted(how)};
+    return {AdNetworkStep{Kind::finish, how == "reward", 0}};
+  }
+  if (what == "background" || what == "foreground") {
+    p.expect_words(2, "ads background|foreground");
+    return {AdNetworkStep{Kind::app_state, what == "foreground", 0}};
+  }
+  throw Bad{"expected `" + std::string(kUsage) + "`"};
+}
+
+Parsed parse_expect_advert(const LineParser& p) {
+  const std::string kind = p.count() >= 3 ? p.word(2) : std::string();
+  if (kind == "banner" || kind == "rect-banner") {
+    p.expect_words(4, "expect advert banner|rect-banner shown|hidden");
+    const std::string& state = p.word(3);
+    if (state != "shown" && state != "hidden") throw Bad{"expected shown or hidden, found " + quoted(state)};
+    return {ExpectAdvert{kind, state == "shown"}};
+  }
+  p.expect_words(3, "expect advert none|interstitial|rewarded|app-open");
+  if (kind != "none" && kind != "interstitial" && kind != "rewarded" && kind != "app-open") {
+    throw Bad{"unknown advert " + quoted(kind) + " (none, interstitial, rewarded, app-open, banner, rect-banner)"};
+  }
+  return {ExpectAdvert{kind, std::nullopt}};
+}
+
 Parsed parse_expect(const LineParser& p) {
   const std::string what = p.count() >= 2 ? p.word(1) : std::string();
   if (what == "pref" && p.count() >= 3 && p.word(2) == "int") {
@@ -236,7 +286,8 @@ Parsed parse_expect(const LineParser& p) {
     p.expect_prefix(3, "expect event NAME");
     return {ExpectEvent{p.rest_after(1)}, true};
   }
-  throw Bad{"unknown expectation " + quoted(what) + " (expect pref, active, field, text, scene or event)"};
+  if (what == "advert") return parse_expect_advert(p);
+  throw Bad{"unknown expectation " + quoted(what) + " (expect pref, active, field, text, scene, event or advert)"};
 }
 
 Parsed parse_command(const LineParser& p) {
@@ -285,6 +336,7 @@ Parsed parse_command(const LineParser& p) {
     p.expect_words(2, "walk-to SPOT_PATH");
     return {WalkTo{p.word(1)}};
   }
+  if (name == "ads") return parse_ads(p);
   throw Bad{"unknown command " + quoted(name)};
 }
 
@@ -294,7 +346,7 @@ bool is_expectation(const Command& command) {
   return std::holds_alternative<ExpectPrefInt>(command) || std::holds_alternative<ExpectPrefString>(command) ||
          std::holds_alternative<ExpectActive>(command) || std::holds_alternative<ExpectField>(command) ||
          std::holds_alternative<ExpectText>(command) || std::holds_alternative<ExpectScene>(command) ||
-         std::holds_alternative<ExpectEvent>(command);
+         std::holds_alternative<ExpectEvent>(command) || std::holds_alternative<ExpectAdvert>(command);
 }
 
 std::optional<Step> parse_line(std::string_view line, int line_number, std::string* error) {

@@ -12,6 +12,10 @@
 //   expect text PATH TEXT...         expect scene INDEX_OR_NAME
 //   expect event TEXT...             place PATH AT PATH
 //   walk-to PATH
+//   ads network|fill on|off          ads delay SECONDS
+//   ads finish reward|no-reward      ads background|foreground
+//   expect advert none|interstitial|rewarded|app-open
+//   expect advert banner|rect-banner shown|hidden
 //
 // A line whose first word starts with '#' is a comment, and so is the rest of a line from a
 // word starting with '#'. TEXT, VALUE and ARG are the rest of the line verbatim (inner blanks
@@ -127,10 +131,24 @@ struct WalkTo {
   std::string spot;
   bool operator==(const WalkTo&) const = default;
 };
+// Drives the simulated advert network.
+struct AdNetworkStep {
+  enum class Kind { network, fill, delay, finish, app_state };
+  Kind kind = Kind::network;
+  bool on = true;  // network/fill on; finish with the reward; the foreground
+  double seconds = 0;
+  bool operator==(const AdNetworkStep&) const = default;
+};
+// Which full-screen advert is showing ("none" too), or whether a banner is.
+struct ExpectAdvert {
+  std::string kind;
+  std::optional<bool> shown;  // banners only
+  bool operator==(const ExpectAdvert&) const = default;
+};
 
 using Command = std::variant<Wait, Frames, Press, Call, PrefSetInt, PrefSetString, PrefDelete, HoldJoystick,
                              Turn, Load, ExpectPrefInt, ExpectPrefString, ExpectActive, ExpectField, ExpectText,
-                             ExpectScene, ExpectEvent, Place, WalkTo>;
+                             ExpectScene, ExpectEvent, Place, WalkTo, AdNetworkStep, ExpectAdvert>;
 
 bool is_expectation(const Command& command);
 

@@ -93,7 +93,7 @@ void MenuController::start() {
   }
   if (!is_Initalize_GA) {
     is_Initalize_GA = true;
-    if (auto* analytics = world().service<Analytics>()) analytics->initialise();
+    initialise_analytics(world());
     send_design_event(world(), kGameLaunchedEvent);
   }
   if (network_reachable()) ads::show_banner();

@@ -9,9 +9,9 @@
 #include "house/player/game_controller.h"
 #include "house/player/gameplay_ui_controller.h"
 #include "state/add_cash_splash_anim.h"
-#include "platform/services/analytics.h"
 #include "platform/services/prefs.h"
 #include "platform/core/world.h"
+#include "state/design_events.h"
 #include "state/game_manager.h"
 #include "state/keys.h"
 #include "state/scene_catalogue.h"
@@ -22,7 +22,6 @@ namespace hb {
 namespace {
 
 constexpr double kCompletedScreenDelay = 2.0;
-constexpr std::string_view kHouseCompletedEvent = "House Mode Level Completed  ";
 
 void set_shown(const Ref<Object>& object, bool shown) {
   if (object) object->set_active(shown);
@@ -102,8 +101,8 @@ void CollectionManager::LevelCompleted() {
   hide_marker_canvas(world());
   invoke([this] { Show_CompletedScreen(); }, kCompletedScreenDelay);
   Asign_Text();
-  send_design_event(world(), numbered_event_name(kHouseCompletedEvent,
-                                                 store.get_int(keys::kCompletedLevel, kFirstHouse) - 1));
+  send_design_event(world(), DesignEvent::HouseModeLevelCompleted,
+                    store.get_int(keys::kCompletedLevel, kFirstHouse) - 1);
 }
 
 void CollectionManager::Show_CompletedScreen() {

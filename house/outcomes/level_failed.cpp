@@ -1,19 +1,13 @@
 #include "house/outcomes/level_failed.h"
 
 #include "house/outcomes/result_screens.h"
-#include "platform/services/analytics.h"
 #include "platform/services/prefs.h"
 #include "platform/core/world.h"
 #include "state/keys.h"
 #include "state/sound_controller.h"
+#include "state/design_events.h"
 
 namespace hb {
-
-namespace {
-
-constexpr std::string_view kHouseFailedEvent = "House Mode Level Failed  ";
-
-}  // namespace
 
 Sequence Level_failed::MissionFailed(float time) {
   if (Failed_once) co_return;
@@ -32,7 +26,7 @@ Sequence Level_failed::MissionFailed(float time) {
   Failed_once = true;
   prefs().set_int(keys::kLvlFailedAdCallDB, 1);
   // The raw stored value, unlike the timer's fail screen: a store without progress sends 0.
-  send_design_event(world(), numbered_event_name(kHouseFailedEvent, prefs().get_int(keys::kCompletedLevel)));
+  send_design_event(world(), DesignEvent::HouseModeLevelFailed, prefs().get_int(keys::kCompletedLevel));
 }
 
 }  // namespace hb

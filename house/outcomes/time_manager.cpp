@@ -3,12 +3,13 @@
 #include <cstdio>
 
 #include "ads/ad_seam.h"
+#include "ads/reward_payout.h"
 #include "house/outcomes/collection_manager.h"
 #include "house/outcomes/result_screens.h"
 #include "house/player/game_controller.h"
 #include "house/player/gameplay_ui_controller.h"
-#include "platform/services/analytics.h"
 #include "platform/core/world.h"
+#include "state/design_events.h"
 #include "state/game_manager.h"
 #include "state/sound_rules.h"
 
@@ -23,7 +24,6 @@ constexpr double kLuckChanceSeconds = 5.0;
 constexpr float kExtraTimeSeconds = 40.0f;
 constexpr double kFailScreenDelay = 2.0;
 constexpr Color kWarningColor{1.0f, 0.0f, 0.0f, 1.0f};
-constexpr std::string_view kHouseFailedEvent = "House Mode Level Failed  ";
 
 void set_shown(const Ref<Object>& object, bool shown) {
   if (object) object->set_active(shown);
@@ -131,18 +131,7 @@ void TimeManager::GiveExtraTime() {
   gameFailCalled = false;
 }
 
-void TimeManager::Reward_Collect() {
-  if (extraTime) {
-    extraTime = false;
-    GiveExtraTime();
-    return;
-  }
-  CollectionManager* loot = world().find_first<CollectionManager>();
-  // Without a loot controller this is the menu: its coin and energy cases join here once the
-  // menu's reward components exist.
-  if (!loot) return;
-  if (loot->gameplay_rewarded_ad) loot->Double_Up_Coins();
-}
+void TimeManager::Reward_Collect() { ads::reward_collect(world()); }
 
 // ---------------------------------------------------------------- the fail screen
 
@@ -155,7 +144,7 @@ void TimeManager::Show_FialScreen() {
   hide_house_play();
   play_own_jingle(*this);
   offer_result_adverts();
-  send_design_event(world(), numbered_event_name(kHouseFailedEvent, house_number_for_analytics(prefs())));
+  send_design_event(world(), DesignEvent::HouseModeLevelFailed, house_number_for_analytics(prefs()));
   world().set_time_scale(0);
 }
 

@@ -14,10 +14,10 @@
 #include "house/player/gameplay_ui_controller.h"
 #include "house/player/looping_sound_effects.h"
 #include "house/player/weapon_changer.h"
-#include "platform/services/analytics.h"
 #include "platform/packages/joystick.h"
 #include "platform/packages/markers.h"
 #include "platform/services/prefs.h"
+#include "state/design_events.h"
 #include "state/game_manager.h"
 #include "state/keys.h"
 #include "state/layers.h"
@@ -42,8 +42,6 @@ constexpr double kPickAnimationSeconds = 1.0;
 constexpr float kTimerDone = 0.5f;
 // Tools 0..2 decide the hands' flags and the switch-weapons button.
 constexpr int kHandTools = 3;
-
-constexpr std::string_view kHouseStartedEvent = "House Mode Level Started  ";
 
 bool is_one_of(int value, std::initializer_list<int> values) {
   for (int v : values) {
@@ -72,7 +70,7 @@ void Game_controller::start() {
     lock_tool_button(pick_lock ? Ref<ui::Button>(pick_lock->get_component<ui::Button>()) : nullptr,
                      pick_lock_child, 0);
   }
-  send_design_event(world(), numbered_event_name(kHouseStartedEvent, house_number_for_analytics(prefs())));
+  send_design_event(world(), DesignEvent::HouseModeLevelStarted, house_number_for_analytics(prefs()));
 }
 
 void Game_controller::enable_switch_weapons_button() {

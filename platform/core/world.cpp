@@ -545,6 +545,7 @@ void World::set_background(bool background) {
   if (background == in_background_) return;
   in_background_ = background;
   for_each_component([background](Component& c) { c.on_application_pause(background); });
+  for (auto& entry : services_) entry.second->application_pause(*this, background);
   if (background) prefs_.checkpoint();
 }
 

@@ -44,6 +44,8 @@ class Service {
   virtual void late_update(World& /*world*/) {}
   // The scene is about to be replaced (after the old objects are gone, before the new load).
   virtual void scene_changed(World& /*world*/) {}
+  // The application went to the background (true) or came back (false), after the components heard it.
+  virtual void application_pause(World& /*world*/, bool /*paused*/) {}
 };
 
 // Which scene is loaded: build index (-1 for none) and name.

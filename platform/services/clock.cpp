@@ -255,4 +255,9 @@ void FixedClock::advance_ticks(std::int64_t ticks) {
   now_.utc_ticks = local - offset;
 }
 
+LocalMoment world_now(const World& world) {
+  if (const auto* service = world.service<ClockService>()) return service->clock().now();
+  return SystemClock().now();
+}
+
 }  // namespace hb

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/world.h"
+
 namespace hb {
 
 // Ticks are 100 ns since 0001-01-01 00:00:00, the unit the stored moments use.
@@ -89,5 +91,18 @@ class FixedClock final : public Clock {
  private:
   LocalMoment now_;
 };
+
+// The world's clock as a service, so a component asks the world for the time instead of
+// reading the wall clock. A world without one reads the system clock.
+class ClockService final : public Service {
+ public:
+  explicit ClockService(const Clock& clock) : clock_(clock) {}
+  const Clock& clock() const { return clock_; }
+
+ private:
+  const Clock& clock_;
+};
+
+LocalMoment world_now(const World& world);
 
 }  // namespace hb

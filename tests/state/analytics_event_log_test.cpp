@@ -167,14 +167,45 @@ TEST(AnalyticsSeam, NumberedNamesKeepThePrefixAsIs) {
 TEST(AnalyticsSeam, SendingGoesToTheWorldsServiceAndIsSilentWithoutOne) {
   test::TestWorld bare;
   send_design_event(bare.world, "Game Launched");  // no service: nothing happens
+  initialise_analytics(bare.world);
+
+  test::TestWorld tw;
+  auto& analytics = tw.world.add_service<MemoryAnalytics>().started_by_menu();
+  send_design_event(tw.world, "Game Launched");
+  EXPECT_EQ(analytics.events, (std::vector<std::string>{"Game Launched"}));
+}
+
+// A house started from the command line sends before the menu has initialised the SDK: the
+// events wait, reach the SDK only after its initialisation, in order, and only once.
+TEST(AnalyticsSeam, EventsSentBeforeTheInitialisationAreKeptAndDeliveredAfterIt) {
+  test::TestWorld tw;
+  auto& analytics = tw.world.add_service<MemoryAnalytics>();
+  send_design_event(tw.world, "House Mode Level Started  1");
+  send_design_event(tw.world, "House Mode Level Failed  1");
+  EXPECT_TRUE(analytics.events.empty());
+  EXPECT_EQ(analytics.initialise_calls, 0);
+
+  initialise_analytics(tw.world);
+  initialise_analytics(tw.world);  // a later menu visit
+  send_design_event(tw.world, "Game Launched");
+  EXPECT_EQ(analytics.initialise_calls, 1);
+  EXPECT_EQ(analytics.events_before_initialise, 0);
+  EXPECT_EQ(analytics.events, (std::vector<std::string>{"House Mode Level Started  1", "House Mode Level Failed  1",
+                                                        "Game Launched"}));
+}
+
+TEST(AnalyticsSeam, AProcessThatNeverReachedTheMenuDeliversWhatItKeptWhenItEnds) {
+  test::TestWorld quiet;
+  auto& untouched = quiet.world.add_service<MemoryAnalytics>();
+  deliver_kept_events(quiet.world);
+  EXPECT_EQ(untouched.initialise_calls, 0);  // nothing kept: the SDK is not woken for nothing
 
   test::TestWorld tw;
   auto& analytics = tw.world.add_service<MemoryAnalytics>();
-  send_design_event(tw.world, "Game Launched");
-  analytics.initialise();
-  send_design_event(tw.world, "House Mode Level Started  1");
-  EXPECT_EQ(analytics.events, (std::vector<std::string>{"Game Launched", "House Mode Level Started  1"}));
-  EXPECT_EQ(analytics.events_before_initialise, 1);
+  send_design_event(tw.world, "House Mode Level Completed  1");
+  deliver_kept_events(tw.world);
+  EXPECT_EQ(analytics.initialise_calls, 1);
+  EXPECT_EQ(analytics.events, (std::vector<std::string>{"House Mode Level Completed  1"}));
 }
 
 }  // namespace

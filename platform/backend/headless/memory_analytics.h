@@ -13,6 +13,11 @@ class MemoryAnalytics final : public Analytics {
  public:
   void initialise() override { ++initialise_calls; }
   void design_event(std::string_view name) override;
+  // As after the menu's first start: what the game sends from now on is recorded at once.
+  MemoryAnalytics& started_by_menu() {
+    start();
+    return *this;
+  }
 
   std::vector<std::string> events;
   int initialise_calls = 0;

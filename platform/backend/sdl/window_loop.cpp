@@ -15,6 +15,8 @@
 #include <imgui.h>
 
 #include "platform/audio/audio_service.h"
+#include "platform/backend/ad_network/simulated_ad_network.h"
+#include "platform/backend/sdl/advert_painter.h"
 #include "platform/backend/sdl/mixer_output.h"
 #include "platform/backend/sdl/overlays.h"
 #include "platform/backend/sdl/scene_renderer.h"
@@ -27,6 +29,7 @@
 #include "platform/input/player_input.h"
 #include "platform/input/player_settings.h"
 #include "platform/core/log.h"
+#include "platform/services/ads_sdk.h"
 #include "platform/physics/physics.h"
 #include "platform/render/scene_frame.h"
 #include "platform/ui/ui_system.h"
@@ -245,6 +248,14 @@ void Session::handle(const SDL_Event& e) {
     case SDL_APP_DIDENTERFOREGROUND: leave_background(); return;
     default: break;
   }
+  // A full-screen advert takes every touch and key; any of them closes it (a rewarded video
+  // pays only once its countdown is over).
+  if (auto* network = world_.service<SimulatedAdNetwork>(); network && network->full_screen()) {
+    if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN || e.type == SDL_KEYDOWN) {
+      network->close_full_screen(false);
+    }
+    return;
+  }
   const ImGuiIO& io = ImGui::GetIO();
   if (is_mouse_event(e.type) && io.WantCaptureMouse) return;  // on a debug or settings panel
   if ((e.type == SDL_KEYDOWN || e.type == SDL_TEXTINPUT) && io.WantCaptureKeyboard) return;
@@ -292,7 +303,7 @@ void Session::step(float dt) {
   if (ui::UiSystem* ui = world_.service<ui::UiSystem>()) ui->set_screen_size(glm::vec2{window_.drawable_size()});
   const input::FrameInput in = mapper_.take(dt);
   window_actions(player_input_.apply(world_, in, dt));
-  world_.frame(dt);
+  step_world(world_, dt);
   follow_text_focus();
 }
 
@@ -366,6 +377,7 @@ void Session::take_screenshot(glm::ivec2 size) {
 
 void Session::draw_panels() {
   const glm::vec2 screen{window_.drawable_size()};
+  if (const auto* network = world_.service<SimulatedAdNetwork>()) gl::draw_adverts(*network, screen, fonts_.for_size(36));
   if (settings_.captions) {
     if (const Audio* audio = world_.service<Audio>())
       gl::draw_captions(audio->active_captions(), screen, fonts_.for_size(36));

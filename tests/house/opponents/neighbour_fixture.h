@@ -49,7 +49,7 @@ struct NeighbourHouse : TestWorld {
   Physics& physics = install_physics(world);
   Animation& animation = install_animation(world);
   Audio& audio = install_audio(world);
-  MemoryAnalytics& analytics = world.add_service<MemoryAnalytics>();
+  MemoryAnalytics& analytics = world.add_service<MemoryAnalytics>().started_by_menu();
 
   Object* player = nullptr;
   Game_controller* gc = nullptr;

@@ -69,7 +69,7 @@ class RecordingAds : public Component, public ads::AdPlacements {
 };
 
 struct OutcomeHouse : TestWorld {
-  MemoryAnalytics& analytics = world.add_service<MemoryAnalytics>();
+  MemoryAnalytics& analytics = world.add_service<MemoryAnalytics>().started_by_menu();
   Device& device = world.add_service<Device>(world);
   RecordingAds* ads = nullptr;
   GameManager* manager = nullptr;

@@ -32,7 +32,7 @@ inline constexpr float kFrame = 0.125f;  // exact in binary, so waits land on fr
 struct PlayerHouse : TestWorld {
   Physics& physics = install_physics(world);
   Animation& animation = install_animation(world);
-  MemoryAnalytics& analytics = world.add_service<MemoryAnalytics>();
+  MemoryAnalytics& analytics = world.add_service<MemoryAnalytics>().started_by_menu();
   Object* player = nullptr;
   Object* camera = nullptr;
   Object* hud = nullptr;

@@ -1,8 +1,9 @@
 // Calendar arithmetic on ticks, readable ISO text for setting clocks, and the clocks themselves.
-#include <gtest/gtest.h>
-
+#include <chrono>
 #include <ctime>
 #include <random>
+
+#include <gtest/gtest.h>
 
 #include "platform/services/clock.h"
 
@@ -140,9 +141,14 @@ TEST(FixedClockTest, StopsAtTheEndsOfTheCalendar) {
 }
 
 TEST(SystemClockTest, ReadsTheWallClockAndARealOffset) {
-  const std::time_t before = std::time(nullptr);
+  // std::time reads a coarse clock that can lag the precise one across a second boundary;
+  // bracket the reading with the same clock the system clock reads.
+  const auto unix_now = [] {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  };
+  const std::time_t before = static_cast<std::time_t>(unix_now());
   const LocalMoment now = SystemClock().now();
-  const std::time_t after = std::time(nullptr);
+  const std::time_t after = static_cast<std::time_t>(unix_now());
   ASSERT_TRUE(now.valid());
   const std::int64_t unix_seconds = (now.utc_ticks - kUnixEpochTicks) / kTicksPerSecond;
   EXPECT_GE(unix_seconds, before);
