@@ -28,6 +28,7 @@
 #include "platform/core/sequence.h"
 #include "platform/core/time.h"
 #include "platform/core/wait_queue.h"
+#include "platform/services/clock.h"
 
 namespace hb {
 
@@ -108,6 +109,12 @@ class World {
   // ---- services and shared state
   Prefs& prefs() const { return prefs_; }
   Random& random() { return random_; }
+  // The wall clock (dates of energy refills, daily and video rewards, event stamps). The
+  // world hands out whichever clock it was given: the window gives the system clock, the
+  // scenario runner and the tests a settable one. Until then it is a fixed clock of its own,
+  // so nothing reads the machine's time by accident. The clock must outlive the world.
+  const Clock& clock() const { return *clock_; }
+  void set_clock(const Clock& clock) { clock_ = &clock; }
 
   template <class S>
   S* service() const;
@@ -194,6 +201,8 @@ class World {
 
   Prefs& prefs_;
   Random random_;
+  FixedClock own_clock_;
+  const Clock* clock_ = &own_clock_;
   Time time_;
   double physics_accumulator_ = 0;
   SceneInfo scene_;
