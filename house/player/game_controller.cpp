@@ -12,6 +12,7 @@
 #include "house/player/collectable_script.h"
 #include "house/player/door.h"
 #include "house/player/gameplay_ui_controller.h"
+#include "house/player/level_sequences.h"
 #include "house/player/looping_sound_effects.h"
 #include "house/player/weapon_changer.h"
 #include "platform/services/analytics.h"
@@ -278,7 +279,7 @@ void Game_controller::close_door_behind(std::string_view closer_name) {
   if (Sound_source && Door_close) Sound_source->play_one_shot(Door_close);
   Animator* door_animator = animator_of(Door_toOpenClose);
   if (door_animator) door_animator->set_enabled(true);
-  start_sequence(Disable_Animator());
+  start_level_sequence(*this, Disable_Animator());
   std::shared_ptr<const AnimatorController> closing = close_controller_0;
   if (closer_name == "Door01") closing = close_controller_1;
   if (closer_name == "Door02") closing = close_controller_2;
@@ -287,7 +288,7 @@ void Game_controller::close_door_behind(std::string_view closer_name) {
     door_animator->set_controller(closing);
     door_animator->set_enabled(true);
   }
-  start_sequence(Disable_Animator());
+  start_level_sequence(*this, Disable_Animator());
 }
 
 Sequence Game_controller::Disable_Animator() {
@@ -305,7 +306,10 @@ void Game_controller::hit_by_vehicle() {
   set_shown(blood_particles, true);
   if (Sound_source && Scream_sound) Sound_source->play_one_shot(Scream_sound);
   if (Gui_Controls && Gui_Controls->Joistick) Gui_Controls->Joistick->set_activated(false);
-  if (Failed_script) start_sequence(Failed_script->MissionFailed(kVehicleFailDelay));
+  if (Failed_script) {
+    Failed_script->reason = LossReason::vehicle;
+    start_level_sequence(*this, Failed_script->MissionFailed(kVehicleFailDelay));
+  }
 }
 
 void Game_controller::note_floor(std::string_view floor_name) {

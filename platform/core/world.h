@@ -139,6 +139,9 @@ class World {
 
   // ---- sequences (Component and the awaiters use these)
   SequenceHandle start_sequence(Component& owner, Sequence sequence);
+  // The same, but the sequence runs while `host` is active instead of the owner's object
+  // (it still ends when the owner is destroyed).
+  SequenceHandle start_sequence(Component& owner, Sequence sequence, Object& host);
   void stop_sequence(SequenceHandle handle);
   void stop_sequences_of(const Component& owner);
   void schedule_wait(int slot, std::coroutine_handle<> leaf, WaitClock clock, double seconds);
