@@ -68,6 +68,8 @@ void Game_controller::start() {
     chooser->object().set_active(false);
   }
   enable_switch_weapons_button();
+  // A light button that can hold no light is not offered (it is a dead button to a newcomer).
+  if (switch_weapons_btn) switch_weapons_btn->object().set_active(switch_weapons_btn->interactable);
   if (is_one_of(house(), {6, 8, 14})) lock_tool_button(night_vision_btn, night_vision_child, 2);
   if (is_one_of(house(), {3, 5, 10, 12, 15})) {
     lock_tool_button(pick_lock ? Ref<ui::Button>(pick_lock->get_component<ui::Button>()) : nullptr,
