@@ -94,6 +94,7 @@ TEST_F(SmallComponents, TheOverlaySwitchWithoutAnOverlayStillSwitchesItselfOff) 
   world.create_object("HUD").add_component<GamePlay_UiController>();
   auto& volume = world.create_object("HouseEntry").add_component<enebleHud>();
   volume.on_trigger_enter(collider_tagged("Player", "Player"));
+  world.frame(1.0f / 60.0f);  // entered before the HUD started: the switch waits for it
   EXPECT_FALSE(volume.object().active_self());
 }
 
