@@ -74,11 +74,12 @@ AssetLibrary& install_asset_loaders(World& world, const std::filesystem::path& c
 }
 
 Engine::Engine(const EngineOptions& options)
-    : frame_time_(options.frame_time), content_dir_(options.content_dir) {
+    : frame_time_(options.frame_time), content_dir_(options.content_dir), on_system_clock_(options.system_clock) {
   register_all_types();
   if (options.start_time) clock_.set(*options.start_time);
   open_store(options);
   world_ = std::make_unique<World>(*prefs_, options.seed);
+  world_->set_clock(on_system_clock_ ? static_cast<const Clock&>(system_clock_) : clock_);
   install_services(options);
 }
 
@@ -113,10 +114,10 @@ void Engine::open_store(const EngineOptions& options) {
 
 void Engine::install_services(const EngineOptions& options) {
   World& w = *world_;
-  w.add_service<FrameClock>(clock_, frame_time_);
+  if (!on_system_clock_) w.add_service<FrameClock>(clock_, frame_time_);
   install_asset_loaders(w, content_dir_);
   if (data_dir_) {
-    w.add_service<EventLogAnalytics>(*data_dir_, &clock_);
+    w.add_service<EventLogAnalytics>(*data_dir_, &w.clock());
   } else {
     w.add_service<MemoryAnalytics>();
   }

@@ -1,12 +1,14 @@
 // The engine as the executable assembles it: the preference store, the world, every engine
 // service and the registered component types. The headless runs (the scenario runner, and
 // later bots and benchmarks) step it with a fixed frame time, a seed and a settable clock, so
-// a run repeats to the bit. May touch: the data folder it is given, nothing else on disk.
+// a run repeats to the bit; the window gives the world the system clock instead.
+// May touch: the data folder it is given, nothing else on disk.
 //
 // Services take part in each frame in the order they are installed (World::frame walks them
 // in that order for begin_frame, physics_step and late_update), so the order here is the frame
 // order inside a World step:
-//   1. FrameClock    the wall clock moves first; everything this frame reads the new time
+//   1. FrameClock    the settable clock moves first; everything this frame reads the new time
+//                    (not installed on the system clock, which moves by itself)
 //   2. AssetLibrary  no frame work; the loaders of every asset kind
 //   3. Analytics     no frame work (the event log, or a recorder in memory)
 //   4. Device        collects finished browser launches; no game state
@@ -55,6 +57,8 @@ struct EngineOptions {
   // The clock's reading at the first frame; empty starts at FixedClock's default
   // (2026-01-01 09:00 UTC), so that runs do not depend on the day they are made.
   std::optional<LocalMoment> start_time;
+  // The window plays on the machine's clock; start_time is then ignored.
+  bool system_clock = false;
   std::filesystem::path content_dir = HB_CONTENT_DIR;
   // Makes the sound device's output (the window); empty plays silent, as headless runs do.
   std::function<std::unique_ptr<AudioOutput>()> audio_output;
@@ -82,6 +86,8 @@ class Engine {
 
   World& world() { return *world_; }
   Prefs& prefs() { return *prefs_; }
+  // The settable clock of a headless run (the world reads the system clock instead when
+  // EngineOptions::system_clock was set; this one then stands still).
   FixedClock& clock() { return clock_; }
   double frame_time() const { return frame_time_; }
   const std::filesystem::path& content_dir() const { return content_dir_; }
@@ -104,6 +110,8 @@ class Engine {
   std::optional<std::filesystem::path> data_dir_;
   std::string store_note_;
   FixedClock clock_;
+  SystemClock system_clock_;
+  bool on_system_clock_ = false;
   std::unique_ptr<Prefs> prefs_;
   std::unique_ptr<World> world_;  // after prefs_: the world holds a reference to the store
 };

@@ -102,6 +102,7 @@ int play(const WindowModeOptions& options, const Io& io) {
   const DataDir dir = resolve_data_dir(options.data_dir);
   if (!dir.ok()) throw UsageError("--data-dir: " + dir.error);
   engine_options.data_dir = dir.path;
+  engine_options.system_clock = true;  // energy and daily rewards follow the player's real days
   engine_options.audio_output = [&host] { return host->take_audio_output(); };
   std::unique_ptr<Engine> engine;
   try {

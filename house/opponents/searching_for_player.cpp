@@ -7,6 +7,7 @@
 #include "house/opponents/neighbour_animation_controller.h"
 #include "house/opponents/neighbour_controller.h"
 #include "house/opponents/waypoint_walk.h"
+#include "house/outcomes/result_screens.h"
 #include "house/player/game_controller.h"
 #include "house/player/gameplay_ui_controller.h"
 #include "platform/core/log.h"
@@ -71,6 +72,8 @@ void Searching_forPlayer::turn_and_look(float dt) {
   const auto hit = physics->raycast(here, towards, Playerfound_distance);
   if (!hit || !hit->object || !hit->object->compare_tag("Player") || Spotted) return;
   if (house() == kStrikeHouse && Neighbour_controls && Neighbour_controls->Neighbour_Hitted) return;
+  // Once the house is won he may still walk in, but he no longer catches anyone.
+  if (house_won(world())) return;
   spot_player();
 }
 

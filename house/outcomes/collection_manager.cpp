@@ -90,6 +90,7 @@ void CollectionManager::Spawn_CashSplash(int cash) {
 void CollectionManager::LevelCompleted() {
   // Cleared below, so the valuables taken after the win only add cash.
   if (!GameManager::gameStart) return;
+  level_completed_ = true;
   const int house = active_build_index(world());
   Prefs& store = prefs();
   add_to(store, keys::kXP, addXpOnLevelCompleted);

@@ -44,10 +44,15 @@ class CollectionManager : public Component {
   void Show_Rewarded_Video();
   void Double_Up_Coins();
 
+  // The take reached the target while the house was in play: the house is won.
+  bool level_completed() const { return level_completed_; }
+
  private:
   void Spawn_CashSplash(int cash);
   void LevelCompleted();
   void Show_CompletedScreen();
+
+  bool level_completed_ = false;
 };
 
 }  // namespace hb

@@ -4,6 +4,7 @@
 
 #include "house/outcomes/typewriter.h"
 #include "house/player/game_controller.h"
+#include "house/player/level_sequences.h"
 #include "platform/physics/physics.h"
 #include "platform/services/prefs.h"
 #include "platform/render/camera.h"
@@ -75,9 +76,9 @@ void Level_cleared::clear() {
     Bubble_particlesOnclear->object().set_active(true);
     Bubble_particlesOnclear->play();
   }
-  start_sequence(Activate_objectiveachieved());
+  start_level_sequence(*this, Activate_objectiveachieved());
   play_own_clip_once(Bubble_switch_source);
-  start_sequence(Missionaccomplished());
+  start_level_sequence(*this, Missionaccomplished());
   Calledonce = true;
 }
 
@@ -86,7 +87,7 @@ void Level_cleared::clear() {
 Sequence Level_cleared::Activate_objectiveachieved() {
   co_await wait_real(kBannerDelay);
   if (Objective_achieved) Objective_achieved->set_active(true);
-  start_sequence(Display_Result());
+  start_level_sequence(*this, Display_Result());
 }
 
 Sequence Level_cleared::Display_Result() {

@@ -18,7 +18,11 @@ Sequence Level_failed::MissionFailed(float time) {
   // Several ends can be under way at once (a vehicle hit while the neighbour's kick plays):
   // the first to finish loses the house, the others have nothing left to do.
   if (Failed_once) co_return;
+  // A won house stays won: a capture or a hit that began before the win, or runs on behind
+  // the completed screen, must not draw the failed panel over it.
+  if (house_won(world())) co_return;
   hide_marker_canvas(world());
+  show_loss_reason(reason_label, reason);
   if (Failed_panel) Failed_panel->set_active(true);
   if (Third_person_Controller) Third_person_Controller->set_active(false);
   if (Sound_controls) Sound_controls->StopallSounds = true;

@@ -8,6 +8,8 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/sequence.h"
+#include "platform/ui/text.h"
+#include "house/outcomes/result_screens.h"
 
 namespace hb {
 
@@ -20,6 +22,9 @@ class Level_failed : public Component {
   Ref<Object> Third_person_Controller;  // the player's character
   Ref<Sound_controller> Sound_controls;
   bool Failed_once = false;  // the failed panel has been shown
+  Ref<ui::Text> reason_label;  // says why the house was lost
+  // What the next MissionFailed reports; a vehicle hit says so before it starts one.
+  LossReason reason = LossReason::caught;
 
   // ---- timed sequences
   // Seconds of real time before the house is lost; callers run it on their own component.

@@ -30,6 +30,7 @@ void register_time_manager(Registry& registry) {
       .field("TimerText", &T::TimerText)
       .field("minutes", &T::minutes)
       .field("seconds", &T::seconds)
+      .field("reason_label", &T::reason_label)
       .op("Game_Fail", &T::Game_Fail)
       .op("Game_Fail_city", &T::Game_Fail_city)
       .op("ShowRewardedVideo", &T::ShowRewardedVideo)
@@ -43,7 +44,8 @@ void register_level_failed(Registry& registry) {
       .field("Failed_panel", &L::Failed_panel)
       .field("Third_person_Controller", &L::Third_person_Controller)
       .field("Sound_controls", &L::Sound_controls)
-      .field("Failed_once", &L::Failed_once);
+      .field("Failed_once", &L::Failed_once)
+      .field("reason_label", &L::reason_label);
 }
 
 void register_collection_manager(Registry& registry) {

@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+#include "platform/ui/text.h"
+
 #include "platform/core/component.h"
 #include "platform/core/world.h"
 
@@ -25,5 +27,15 @@ bool network_and_ads_ready(const World& world);
 void play_own_jingle(const Component& component);
 // The active scene's build index, which is the house number in a house.
 int active_build_index(const World& world);
+
+// Why a house was lost, said on its result screen.
+enum class LossReason { caught, time, dog, camera, vehicle };
+std::string_view loss_text(LossReason reason);
+void show_loss_reason(const Ref<ui::Text>& label, LossReason reason);
+
+// The house is won: its loot reached the target, or its objective (or its exit) cleared it.
+// From then on nothing may lose it: a capture, a vehicle, a detector or the clock that
+// started before the win, or after it while the completed screen shows, ends nothing.
+bool house_won(const World& world);
 
 }  // namespace hb

@@ -86,6 +86,8 @@ void TimeManager::Game_Fail() { fail(); }
 void TimeManager::Game_Fail_city() { fail(); }
 
 void TimeManager::fail() {
+  // A won house is not lost to a detector or to the clock (the city has no such win).
+  if (!city_mode() && house_won(world())) return;
   if (chanceGiven) {
     GameManager::gameStart = false;
     // Two detectors may report their catch in the same frame (two dogs, a dog and the
@@ -136,7 +138,9 @@ void TimeManager::Reward_Collect() { ads::reward_collect(world()); }
 // ---------------------------------------------------------------- the fail screen
 
 void TimeManager::Show_FialScreen() {
+  if (!city_mode() && house_won(world())) return;
   hide_marker_canvas(world());
+  show_loss_reason(reason_label, gameFailCalled ? LossReason::time : loss_reason);
   if (CollectionManager* loot = CollectionManager::instance.get()) loot->Asign_Text();
   if (Game_controller* player = Game_controller::Instance.get()) set_shown(player->shopPanel, false);
   set_shown(failScreen, true);

@@ -14,6 +14,7 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/sequence.h"
+#include "house/outcomes/result_screens.h"
 #include "platform/ui/text.h"
 
 namespace hb {
@@ -40,6 +41,10 @@ class TimeManager : public Component {
   Ref<ui::Text> TimerText;
   int minutes = 0;  // as last shown
   int seconds = 0;
+  Ref<ui::Text> reason_label;  // on the fail screen: why the house was lost
+  // What a detector's catch reports (a dog or a camera says which before Game_Fail); the
+  // clock running out always reports the time.
+  LossReason loss_reason = LossReason::caught;
 
   // ---- life
   void created() override;

@@ -10,6 +10,10 @@ namespace hb {
 class enebleHud : public Component {
  public:
   void on_trigger_enter(Collider& other) override;
+  void update() override;
+
+ private:
+  bool player_inside_ = false;  // entered before the HUD had found the overlay
 };
 
 }  // namespace hb

@@ -12,6 +12,7 @@
 #include "house/player/collectable_script.h"
 #include "house/player/door.h"
 #include "house/player/gameplay_ui_controller.h"
+#include "house/player/level_sequences.h"
 #include "house/player/looping_sound_effects.h"
 #include "house/player/weapon_changer.h"
 #include "platform/packages/joystick.h"
@@ -65,6 +66,8 @@ void Game_controller::start() {
     chooser->object().set_active(false);
   }
   enable_switch_weapons_button();
+  // A light button that can hold no light is not offered (it is a dead button to a newcomer).
+  if (switch_weapons_btn) switch_weapons_btn->object().set_active(switch_weapons_btn->interactable);
   if (is_one_of(house(), {6, 8, 14})) lock_tool_button(night_vision_btn, night_vision_child, 2);
   if (is_one_of(house(), {3, 5, 10, 12, 15})) {
     lock_tool_button(pick_lock ? Ref<ui::Button>(pick_lock->get_component<ui::Button>()) : nullptr,
@@ -276,7 +279,7 @@ void Game_controller::close_door_behind(std::string_view closer_name) {
   if (Sound_source && Door_close) Sound_source->play_one_shot(Door_close);
   Animator* door_animator = animator_of(Door_toOpenClose);
   if (door_animator) door_animator->set_enabled(true);
-  start_sequence(Disable_Animator());
+  start_level_sequence(*this, Disable_Animator());
   std::shared_ptr<const AnimatorController> closing = close_controller_0;
   if (closer_name == "Door01") closing = close_controller_1;
   if (closer_name == "Door02") closing = close_controller_2;
@@ -285,7 +288,7 @@ void Game_controller::close_door_behind(std::string_view closer_name) {
     door_animator->set_controller(closing);
     door_animator->set_enabled(true);
   }
-  start_sequence(Disable_Animator());
+  start_level_sequence(*this, Disable_Animator());
 }
 
 Sequence Game_controller::Disable_Animator() {
@@ -303,7 +306,10 @@ void Game_controller::hit_by_vehicle() {
   set_shown(blood_particles, true);
   if (Sound_source && Scream_sound) Sound_source->play_one_shot(Scream_sound);
   if (Gui_Controls && Gui_Controls->Joistick) Gui_Controls->Joistick->set_activated(false);
-  if (Failed_script) start_sequence(Failed_script->MissionFailed(kVehicleFailDelay));
+  if (Failed_script) {
+    Failed_script->reason = LossReason::vehicle;
+    start_level_sequence(*this, Failed_script->MissionFailed(kVehicleFailDelay));
+  }
 }
 
 void Game_controller::note_floor(std::string_view floor_name) {

@@ -10,6 +10,7 @@
 #include "house/player/collectable_script.h"
 #include "house/player/door.h"
 #include "house/player/game_controller.h"
+#include "house/player/level_sequences.h"
 #include "platform/services/prefs.h"
 #include "platform/render.h"
 #include "state/keys.h"
@@ -75,7 +76,7 @@ void Game_controller::OnclickPdrop() {
   }
   if (Object_toPick) Object_toPick->set_parent(nullptr);
   set_shown(drop_button, false);
-  start_sequence(Disable_PickforTime());
+  start_level_sequence(*this, Disable_PickforTime());
   // The banana's oil spill and the dynamite's blast come with the special tools.
   if (Cartoon_eatingPickandDropSoundsource && Drop_sound) Cartoon_eatingPickandDropSoundsource->play_one_shot(Drop_sound);
 }
@@ -99,7 +100,7 @@ void Game_controller::OnclickEat() {
   }
   if (Eated_objectsCounter >= MustEatatleat_Count) Eated_Food = true;
   Pick_toEat = true;
-  start_sequence(Disable_PickforTime());
+  start_level_sequence(*this, Disable_PickforTime());
 }
 
 void Game_controller::OnclickKeyPicked() {
@@ -112,7 +113,7 @@ void Game_controller::OnclickKeyPicked() {
   const Ref<Object>& highlight = Numberof_KeysPicked == 1 ? ParticleeffectOverOverKey : ParticleeffectOverOverKey2;
   if (highlight) world().destroy(*highlight);
   Key_Picked = true;
-  start_sequence(Disable_PickforTime());
+  start_level_sequence(*this, Disable_PickforTime());
 }
 
 void Game_controller::OnclickOpenCase() {
@@ -140,7 +141,7 @@ void Game_controller::Open_Door() {
 }
 
 void Game_controller::OnclickOpenDoor() {
-  start_sequence(Door_Open_Sound());
+  start_level_sequence(*this, Door_Open_Sound());
   if (Animator* swing = animator_of(Door_toOpenClose)) {
     const bool own_swing = Door_toOpenClose->name() == "door_3";
     swing->set_controller(own_swing ? open_controllerdoor_3 : open_controller_0);
@@ -160,7 +161,7 @@ void Game_controller::OnclickOpenDoor_Main() {
   if (Animator* swing = animator_of(Door_toOpenClose)) swing->set_enabled(true);
   set_shown(open_mainGateButton, false);
   Main_doorOpened = true;
-  start_sequence(Main_Door_Open_Sound());
+  start_level_sequence(*this, Main_Door_Open_Sound());
 }
 
 Sequence Game_controller::Main_Door_Open_Sound() {
@@ -202,7 +203,7 @@ void Game_controller::CloseLift() {
   play_on(liftDoors, "CloseLift");
   set_shown(closeLiftBtn, false);
   set_opened(liftDoors, false);
-  start_sequence(RunLift());
+  start_level_sequence(*this, RunLift());
 }
 
 Sequence Game_controller::RunLift() {

@@ -232,8 +232,20 @@ void GamePlay_UiController::OnClickCloseBUtton() {
 void GamePlay_UiController::OnClickObjectiveBUtton() {
   set_game_start(false);
   set_shown(Mission_objective_dubara, true);
+  show_whole_objective_again();
   set_joystick_active(false);
   soundon_buttonclick();
+}
+
+// The panel reopened during play is a copy of the first: a house writes its message once (on
+// the first panel), and a player who has read it once is shown all of it at once, not typed
+// out again from an empty page.
+void GamePlay_UiController::show_whole_objective_again() {
+  auto* again = Mission_objective_dubara ? Mission_objective_dubara->get_component<::hb::Mission_objective>() : nullptr;
+  if (!again) return;
+  if (again->Char_array.empty() && M_objectiveScript) again->Char_array = M_objectiveScript->Char_array;
+  again->Skip();
+  if (again->text_tobeDisplayed) again->text_tobeDisplayed->text = again->Char_array;
 }
 
 void GamePlay_UiController::OnClickCloseDubaraButton() {

@@ -98,6 +98,7 @@ class GamePlay_UiController : public Component {
   void level_next();
 
   void find_overlay_canvas();
+  void show_whole_objective_again();
   void set_joystick_active(bool active);
   void set_warning_muted(bool muted);
   void set_music_muted(bool muted);

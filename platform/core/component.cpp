@@ -34,6 +34,10 @@ void Component::set_enabled(bool enabled) {
 
 SequenceHandle Component::start_sequence(Sequence sequence) { return world().start_sequence(*this, std::move(sequence)); }
 
+SequenceHandle Component::start_sequence_on(Object& host, Sequence sequence) {
+  return world().start_sequence(*this, std::move(sequence), host);
+}
+
 void Component::stop_sequence(SequenceHandle handle) { world().stop_sequence(handle); }
 
 void Component::stop_all_sequences() { world().stop_sequences_of(*this); }

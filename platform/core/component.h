@@ -57,6 +57,9 @@ class Component : public Trackable {
   // Timed sequences on this component's object. Starting one on an inactive object does
   // nothing and returns an invalid handle.
   SequenceHandle start_sequence(Sequence sequence);
+  // A sequence that belongs to another object's activity (say, one a pause never switches
+  // off), yet ends when this component is destroyed.
+  SequenceHandle start_sequence_on(Object& host, Sequence sequence);
   void stop_sequence(SequenceHandle handle);
   void stop_all_sequences();  // those started through this component
 

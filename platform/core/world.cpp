@@ -263,8 +263,11 @@ void World::run_late_updates() {
 // ---------------------------------------------------------------- sequences
 
 SequenceHandle World::start_sequence(Component& owner, Sequence sequence) {
-  Object& object = owner.object();
-  if (!object.active_in_hierarchy_ || owner.pending_destroy_) return {};
+  return start_sequence(owner, std::move(sequence), owner.object());
+}
+
+SequenceHandle World::start_sequence(Component& owner, Sequence sequence, Object& object) {
+  if (!object.active_in_hierarchy_ || object.pending_destroy_ || owner.pending_destroy_) return {};
   Sequence::Handle handle = sequence.release();
   if (!handle) return {};
   int slot;

@@ -28,6 +28,7 @@
 #include "platform/core/sequence.h"
 #include "platform/core/time.h"
 #include "platform/core/wait_queue.h"
+#include "platform/services/clock.h"
 
 namespace hb {
 
@@ -110,6 +111,12 @@ class World {
   // ---- services and shared state
   Prefs& prefs() const { return prefs_; }
   Random& random() { return random_; }
+  // The wall clock (dates of energy refills, daily and video rewards, event stamps). The
+  // world hands out whichever clock it was given: the window gives the system clock, the
+  // scenario runner and the tests a settable one. Until then it is a fixed clock of its own,
+  // so nothing reads the machine's time by accident. The clock must outlive the world.
+  const Clock& clock() const { return *clock_; }
+  void set_clock(const Clock& clock) { clock_ = &clock; }
 
   template <class S>
   S* service() const;
@@ -134,6 +141,9 @@ class World {
 
   // ---- sequences (Component and the awaiters use these)
   SequenceHandle start_sequence(Component& owner, Sequence sequence);
+  // The same, but the sequence runs while `host` is active instead of the owner's object
+  // (it still ends when the owner is destroyed).
+  SequenceHandle start_sequence(Component& owner, Sequence sequence, Object& host);
   void stop_sequence(SequenceHandle handle);
   void stop_sequences_of(const Component& owner);
   void schedule_wait(int slot, std::coroutine_handle<> leaf, WaitClock clock, double seconds);
@@ -196,6 +206,8 @@ class World {
 
   Prefs& prefs_;
   Random random_;
+  FixedClock own_clock_;
+  const Clock* clock_ = &own_clock_;
   Time time_;
   double physics_accumulator_ = 0;
   SceneInfo scene_;

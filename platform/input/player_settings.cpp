@@ -25,7 +25,7 @@ PlayerSettings load_player_settings(const Prefs& prefs) {
                  "; using " + std::to_string(s.look_sensitivity));
   }
   s.look_invert = prefs.get_int(kLookInvertKey, 0) != 0;
-  s.captions = prefs.get_int(kCaptionsKey, 0) != 0;
+  s.captions = prefs.get_int(kCaptionsKey, 1) != 0;
   return s;
 }
 
@@ -33,7 +33,7 @@ void save_player_settings(Prefs& prefs, const PlayerSettings& s) {
   write_if_changed(prefs, kLookSensitivityKey,
                    std::clamp(s.look_sensitivity, kMinLookSensitivity, kMaxLookSensitivity), kDefaultLookSensitivity);
   write_if_changed(prefs, kLookInvertKey, s.look_invert ? 1 : 0, 0);
-  write_if_changed(prefs, kCaptionsKey, s.captions ? 1 : 0, 0);
+  write_if_changed(prefs, kCaptionsKey, s.captions ? 1 : 0, 1);
 }
 
 }  // namespace hb

@@ -23,7 +23,7 @@ inline constexpr int kDefaultLookSensitivity = 100;
 struct PlayerSettings {
   int look_sensitivity = kDefaultLookSensitivity;  // percent
   bool look_invert = false;
-  bool captions = false;
+  bool captions = true;  // on unless the player turns them off: quiet, and they help everyone
 
   float look_scale() const { return static_cast<float>(look_sensitivity) / 100.0f; }
   friend bool operator==(const PlayerSettings&, const PlayerSettings&) = default;

@@ -55,6 +55,45 @@ TEST(Engine, TakesTheSeedAndTheClockFromTheOptions) {
   EXPECT_EQ(to_iso_text(engine.clock().now()), "2026-07-04T12:00:02.0000000-04:00");
 }
 
+// The world hands its clock to components: a headless run sees the settable clock move with
+// the frames; the window's world sees the machine's time and frames do not move it.
+TEST(Engine, TheWorldHandsOutTheRunsClock) {
+  EngineOptions headless;
+  headless.start_time = parse_iso_moment("2026-07-04T12:00:00Z", 0);
+  Engine sim(headless);
+  sim.frames(60);
+  EXPECT_EQ(to_iso_text(sim.world().clock().now()), "2026-07-04T12:00:01.0000000+00:00");
+
+  EngineOptions window;
+  window.system_clock = true;
+  window.start_time = headless.start_time;  // ignored on the system clock
+  Engine real(window);
+  EXPECT_EQ(real.world().service<FrameClock>(), nullptr);
+  const std::int64_t before = SystemClock().now().utc_ticks;
+  real.frames(600);  // ten seconds of frames, run in far less
+  const std::int64_t read = real.world().clock().now().utc_ticks;
+  const std::int64_t after = SystemClock().now().utc_ticks;
+  EXPECT_GE(read, before);
+  EXPECT_LE(read, after);
+}
+
+TEST(Engine, TheWindowsEventLogIsStampedWithTheRealTime) {
+  test::TempDir dir;
+  const auto utc_minute = [](const LocalMoment& m) { return to_iso_text(m.with_offset(0)).substr(0, 16); };
+  const std::string before = utc_minute(SystemClock().now());
+  {
+    EngineOptions options;
+    options.data_dir = dir.path();
+    options.system_clock = true;
+    Engine engine(options);
+    engine.frames(60);
+    send_design_event(engine.world(), "Shop Open");
+  }
+  const std::string after = utc_minute(SystemClock().now());
+  const std::string stamp = test::read_bytes(dir / "events.log").substr(0, 16);
+  EXPECT_TRUE(stamp == before || stamp == after) << stamp << " not within " << before << " .. " << after;
+}
+
 TEST(Engine, WritesTheStoreAndTheEventLogOnlyInTheNamedFolder) {
   test::TempDir dir;
   {

@@ -1,17 +1,21 @@
-// A world on an in-memory store with the engine's own types registered: the fixture most
-// engine tests start from.
+// A world on an in-memory store and a settable wall clock: the fixture most engine tests
+// start from. Move the clock with `clock.advance_seconds(...)` or `clock.set(...)`.
 #pragma once
 
 #include <memory>
 
 #include "platform/backend/headless/memory_prefs.h"
 #include "platform/core/world.h"
+#include "platform/services/clock.h"
 
 namespace hb::test {
 
 struct TestWorld {
   MemoryPrefs prefs;
+  FixedClock clock;
   World world{prefs};
+
+  TestWorld() { world.set_clock(clock); }
 
   // Runs n frames of dt seconds.
   void frames(int n, float dt = 1.0f / 60.0f) {

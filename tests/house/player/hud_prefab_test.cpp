@@ -16,6 +16,7 @@
 #include "platform/scene/scene_check.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/core/transform.h"
+#include "platform/input/key_shortcut.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "state/game_manager.h"
@@ -178,6 +179,33 @@ TEST_F(HudInAHouse, TheSecondObjectiveAndTheInstructionsOpenAndClose) {
   EXPECT_TRUE(hud_part("InstructionPanel").active_self());
   button("InstructionPanel/CloseButton").click();
   EXPECT_FALSE(hud_part("InstructionPanel").active_self());
+}
+
+}  // namespace
+}  // namespace hb::test::hud
+
+namespace hb::test::hud {
+namespace {
+
+// E/Space (and the pad's A) press whichever context action is on screen, as a tap would.
+TEST_F(HudInAHouse, TheActKeyPressesTheVisibleContextButtonWhicheverItIs) {
+  button("ObjectivePanel/PlayButton").click();
+  engine.world().find_object("Player")->transform().set_rotation(euler_degrees_to_quat({0, 180, 0}));
+  engine.frames(2);  // looking away: the probe shows no button of its own
+  Object& context = hud_part("GameplayPanel/Controls/Context");
+  ASSERT_EQ(shortcut_target(engine.world(), ShortcutAction::context), nullptr);
+  for (Object* shown : context.children()) {
+    // Night vision is a tool's switch, not an action on what is in sight.
+    if (!shown->get_component<ui::Button>() || shown->name() == "NightVisionButton") continue;
+    for (Object* other : context.children()) other->set_active(other == shown);
+    // A locked tool's button (the pick lock, not owned here) takes no press, from a key either.
+    Object* expected = shown->get_component<ui::Button>()->interactable ? shown : nullptr;
+    EXPECT_EQ(shortcut_target(engine.world(), ShortcutAction::context), expected) << shown->name();
+  }
+  // And the press acts: the lift's call button opens the lift (and hides itself).
+  for (Object* other : context.children()) other->set_active(other->name() == "OpenLiftButton");
+  EXPECT_TRUE(press_shortcut(engine.world(), ShortcutAction::context));
+  EXPECT_FALSE(hud_part("GameplayPanel/Controls/Context/OpenLiftButton").active_self());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "house/player/ui_compatibility.h"
 #include "platform/animation.h"
 #include "platform/core/assets.h"
+#include "platform/packages/markers.h"
 #include "platform/packages/touch_switch.h"
 #include "platform/physics/physics.h"
 #include "platform/render.h"
@@ -80,6 +81,7 @@ TEST_F(SmallComponents, TheOverlaySwitchFiresOnceForThePlayer) {
   auto& hud = world.create_object("HUD").add_component<GamePlay_UiController>();
   hud.hud_Canvas = &canvas;
   auto& volume = world.create_object("HouseEntry").add_component<enebleHud>();
+  world.frame(1.0f / 60.0f);
 
   volume.on_trigger_enter(collider_tagged("Dog", "dog"));
   EXPECT_FALSE(canvas.active_self());
@@ -90,10 +92,25 @@ TEST_F(SmallComponents, TheOverlaySwitchFiresOnceForThePlayer) {
   EXPECT_FALSE(volume.object().active_self()) << "it switches itself off so it fires once";
 }
 
+// A restarted house reports the volume the player starts in before anything has started; the
+// HUD, starting next, switches the overlay off, and the volume switches it on after that.
+TEST_F(SmallComponents, TheOverlaySwitchEnteredBeforeTheHudStartedWaitsForIt) {
+  Object& canvas = world.create_object(std::string(kMarkerCanvasName));
+  auto& hud = world.create_object("HUD").add_component<GamePlay_UiController>();
+  auto& volume = world.create_object("HouseEntry").add_component<enebleHud>();
+  volume.on_trigger_enter(collider_tagged("Player", "Player"));
+  EXPECT_TRUE(volume.object().active_self());
+  world.frame(1.0f / 60.0f);
+  EXPECT_EQ(hud.hud_Canvas.get(), &canvas);
+  EXPECT_TRUE(canvas.active_self());
+  EXPECT_FALSE(volume.object().active_self());
+}
+
 TEST_F(SmallComponents, TheOverlaySwitchWithoutAnOverlayStillSwitchesItselfOff) {
   world.create_object("HUD").add_component<GamePlay_UiController>();
   auto& volume = world.create_object("HouseEntry").add_component<enebleHud>();
   volume.on_trigger_enter(collider_tagged("Player", "Player"));
+  world.frame(1.0f / 60.0f);  // entered before the HUD started: the switch waits for it
   EXPECT_FALSE(volume.object().active_self());
 }
 

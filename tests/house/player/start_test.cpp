@@ -57,6 +57,7 @@ TEST(Start, SwitchWeaponsButtonIsEnabledExactlyWhenOneOfToolsZeroToTwoIsOwned) {
     for (int tool : owned) label += std::to_string(tool);
     EXPECT_EQ(h.switch_button.interactable, expected) << "owned {" << label << "}";
     EXPECT_EQ(h.switch_icon.enabled(), expected) << "owned {" << label << "}";
+    EXPECT_EQ(h.switch_button.object().active_self(), expected) << "owned {" << label << "}: offered only with a light";
   }
 }
 

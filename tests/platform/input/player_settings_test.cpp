@@ -12,6 +12,7 @@ namespace {
 TEST(PlayerSettings, DefaultsWhenNothingIsStored) {
   MemoryPrefs prefs;
   EXPECT_EQ(load_player_settings(prefs), PlayerSettings{});
+  EXPECT_TRUE(load_player_settings(prefs).captions) << "captions are on for a new player";
   EXPECT_FLOAT_EQ(PlayerSettings{}.look_scale(), 1.0f);
 }
 
@@ -20,11 +21,11 @@ TEST(PlayerSettings, SurviveARestart) {
   PlayerSettings s;
   s.look_sensitivity = 175;
   s.look_invert = true;
-  s.captions = true;
+  s.captions = false;  // turned off by the player, and kept off
   save_player_settings(prefs, s);
   EXPECT_EQ(prefs.get_int(kLookSensitivityKey), 175);
   EXPECT_EQ(prefs.get_int(kLookInvertKey), 1);
-  EXPECT_EQ(prefs.get_int(kCaptionsKey), 1);
+  EXPECT_EQ(prefs.get_int(kCaptionsKey, 1), 0);
   EXPECT_EQ(load_player_settings(prefs), s);
   s.look_invert = false;
   save_player_settings(prefs, s);
