@@ -272,13 +272,13 @@ void AdsController::RequestAndLoadAppOpenAd() {
 void AdsController::OnAppOpenAdLoad(std::shared_ptr<Advert> advert, std::optional<AdError> error) {
   if (error || !advert) return;
   appOpenAd = std::move(advert);
-  LocalMoment expiry = world_now(world());
+  LocalMoment expiry = world().clock().now();
   expiry.utc_ticks += static_cast<std::int64_t>(APPOPEN_TIMEOUT_HOURS * 3600) * kTicksPerSecond;
   appOpenExpireTime = expiry;
 }
 
 bool AdsController::IsAppOpenAdAvailable() const {
-  return !isShowingAppOpenAd && appOpenAd && world_now(world()).utc_ticks < appOpenExpireTime.utc_ticks;
+  return !isShowingAppOpenAd && appOpenAd && world().clock().now().utc_ticks < appOpenExpireTime.utc_ticks;
 }
 
 void AdsController::OnAppStateChanged(AppState state) {

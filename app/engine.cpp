@@ -122,7 +122,6 @@ void Engine::install_services(const EngineOptions& options) {
     w.add_service<MemoryAnalytics>();
   }
   install_device(w);
-  w.add_service<ClockService>(clock_);
   install_simulated_ad_network(w, options.seed);
   ui::install_ui(w);
   w.add_service<SceneManager>(w, content_dir_);

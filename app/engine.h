@@ -12,7 +12,6 @@
 //   2. AssetLibrary  no frame work; the loaders of every asset kind
 //   3. Analytics     no frame work (the event log, or a recorder in memory)
 //   4. Device        collects finished browser launches; no game state
-//   4b. ClockService  no frame work; the clock components read
 //   4c. SimulatedAdNetwork  loads that became due, the worker's callbacks, then their
 //                   main-thread actions, before the touches (a closed advert pays first)
 //   5. UiSystem      input: touches reach buttons and the joystick before anything moves

@@ -255,9 +255,5 @@ void FixedClock::advance_ticks(std::int64_t ticks) {
   now_.utc_ticks = local - offset;
 }
 
-LocalMoment world_now(const World& world) {
-  if (const auto* service = world.service<ClockService>()) return service->clock().now();
-  return SystemClock().now();
-}
 
 }  // namespace hb

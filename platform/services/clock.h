@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/world.h"
 
 namespace hb {
 
@@ -91,18 +90,5 @@ class FixedClock final : public Clock {
  private:
   LocalMoment now_;
 };
-
-// The world's clock as a service, so a component asks the world for the time instead of
-// reading the wall clock. A world without one reads the system clock.
-class ClockService final : public Service {
- public:
-  explicit ClockService(const Clock& clock) : clock_(clock) {}
-  const Clock& clock() const { return clock_; }
-
- private:
-  const Clock& clock_;
-};
-
-LocalMoment world_now(const World& world);
 
 }  // namespace hb

@@ -25,9 +25,7 @@ namespace {
 constexpr float kFrame = 0.125f;
 
 struct AdWorld : test::TestWorld {
-  FixedClock clock;
   Device& device = world.add_service<Device>(world);
-  ClockService& clock_service = world.add_service<ClockService>(clock);
   SimulatedAdNetwork& network = install_simulated_ad_network(world);
   MenuController* menu = nullptr;
 
