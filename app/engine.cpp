@@ -3,8 +3,10 @@
 
 #include <mutex>
 
+#include "ambient/register_ambient.h"
 #include "app/frame_clock.h"
 #include "house/opponents/register_opponents.h"
+#include "house/opponents/register_watchers.h"
 #include "house/outcomes/register_outcomes.h"
 #include "house/player/register_hud.h"
 #include "house/player/register_player.h"
@@ -50,6 +52,8 @@ void register_all_types() {
     register_hud_types(registry);
     register_outcome_types(registry);
     register_opponent_types(registry);
+    register_watcher_types(registry);
+    register_ambient_types(registry);
   });
 }
 
