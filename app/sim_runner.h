@@ -58,6 +58,7 @@ class Runner {
   Result run_step(const ExpectActive& step);
   Result run_step(const ExpectField& step);
   Result run_step(const ExpectText& step);
+  Result run_step(const ExpectNear& step);
   Result run_step(const ExpectScene& step);
 
   Engine& engine_;

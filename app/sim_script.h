@@ -107,6 +107,14 @@ struct ExpectText {
   std::string text;
   bool operator==(const ExpectText&) const = default;
 };
+// Two objects' world positions within (near) or beyond (far) a distance of each other.
+struct ExpectNear {
+  std::string path;
+  std::string other;
+  float distance = 0;
+  bool near = true;
+  bool operator==(const ExpectNear&) const = default;
+};
 struct ExpectScene {
   SceneTarget scene;
   bool operator==(const ExpectScene&) const = default;
@@ -114,7 +122,7 @@ struct ExpectScene {
 
 using Command = std::variant<Wait, Frames, Press, Call, PrefSetInt, PrefSetString, PrefDelete, HoldJoystick,
                              Turn, Load, ExpectPrefInt, ExpectPrefString, ExpectActive, ExpectField, ExpectText,
-                             ExpectScene>;
+                             ExpectScene, ExpectNear>;
 
 bool is_expectation(const Command& command);
 

@@ -62,6 +62,9 @@ TEST_F(AnimationContentTest, EachClipAnimatesOnlyThePartsOfItsRigFamily) {
       {"hands_", {"ArmL", "ArmR"}},
       {"neighbour_", {"Body", "Head", "ArmL", "ArmR", "LegL", "LegR"}},
       {"dog_", {"", "Body", "Head", "LegFL", "LegFR", "LegBL", "LegBR", "Tail"}},
+      {"cat_", {"Body", "Head", "LegFL", "LegFR", "LegBL", "LegBR", "Tail"}},
+      {"cctv_", {"Head"}},
+      {"crate_", {"Crate"}},
   };
   for (const auto& name : names_in("clips")) {
     const std::set<std::string>* parts = nullptr;
