@@ -21,7 +21,8 @@ glm::vec3 rotate_towards(glm::vec3 from, glm::vec3 to, float max_radians) {
   glm::vec3 axis = glm::cross(a, b);
   if (glm::length(axis) < 1e-6f) {
     // Straight away: any axis at right angles will do; world up keeps a level turn level.
-    axis = std::abs(a.y) < 0.999f ? glm::cross(a, glm::vec3(0, 1, 0)) : glm::cross(a, glm::vec3(1, 0, 0));
+    const glm::vec3 hint = std::abs(a.y) < 0.999f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+    axis = hint - a * glm::dot(a, hint);
   }
   return glm::angleAxis(max_radians, glm::normalize(axis)) * a * from_len;
 }
