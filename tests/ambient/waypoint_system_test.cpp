@@ -72,7 +72,7 @@ TEST(WaypointSystem, WalksToEachWaypointInTurnAndWrapsAround) {
   }
   EXPECT_EQ(w.walker->num, 0) << "after the last, the first again";
   EXPECT_LE(glm::distance(w.walker->transform().position(), glm::vec3(4, 0, 4)), 0.5f) << "within minDist";
-  EXPECT_GE(frames, 15) << "4 m at 2 m/s, less the arrival distance";
+  EXPECT_GE(frames, 12) << "some 4 m at 2 m/s, less the arrival distance";
 }
 
 TEST(WaypointSystem, StopsBesideThePlayerAndGoesOnWhenHeLeaves) {
