@@ -61,6 +61,28 @@ TEST(PathFollower, EmptyPathStaysPut) {
   EXPECT_EQ(dino.transform().position(), glm::vec3(0.0f));
 }
 
+TEST(PathFollower, EveryFollowerStepsOnceAFrameAndOnlyWhileItRuns) {
+  test::TestWorld w;
+  std::vector<Vehicle*> buses;
+  for (int i = 0; i < 11; ++i) {  // more than one batch of eight, and a straggler
+    auto& bus = w.world.create_object("Bus").add_component<Vehicle>();
+    bus.Dino_Path = {{static_cast<float>(i), 0, 100}};
+    bus.Speed = 8.0f;
+    bus.transform().set_position({static_cast<float>(i), 0, 0});
+    buses.push_back(&bus);
+  }
+  buses[3]->set_enabled(false);
+  buses[7]->object().set_active(false);
+  w.frames(2, kDt);
+  for (int i = 0; i < 11; ++i) {
+    const float z = buses[static_cast<std::size_t>(i)]->transform().position().z;
+    EXPECT_FLOAT_EQ(z, (i == 3 || i == 7) ? 0.0f : 2.0f) << "bus " << i << ": 8 m/s for two frames";
+  }
+  w.world.destroy(buses[0]->object());
+  w.frames(1, kDt);
+  EXPECT_FLOAT_EQ(buses[1]->transform().position().z, 3.0f) << "a removed follower leaves the rest going";
+}
+
 TEST(PathFollower, EachClassIsRegisteredWithThePathFields) {
   Registry& registry = Registry::instance();
   register_ambient_types(registry);
