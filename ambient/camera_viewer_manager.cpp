@@ -18,7 +18,8 @@ namespace hb {
 
 namespace {
 
-constexpr int kViewerSortOrder = 30;
+// Under the HUD's panels: a result or luck-chance panel covers the viewer like the rest of play.
+constexpr int kViewerSortOrder = 1;
 constexpr Color kButtonColor{0.12f, 0.12f, 0.14f, 0.8f};
 constexpr Color kLabelColor{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr int kLabelSize = 16;
