@@ -4,8 +4,10 @@
 #include <mutex>
 
 #include "ads/register_ads.h"
+#include "ambient/register_ambient.h"
 #include "app/frame_clock.h"
 #include "house/opponents/register_opponents.h"
+#include "house/opponents/register_watchers.h"
 #include "house/outcomes/levels/register_levels.h"
 #include "house/outcomes/register_outcomes.h"
 #include "house/player/register_hud.h"
@@ -59,6 +61,8 @@ void register_all_types() {
     register_level_types(registry);
     register_menu_types(registry);
     register_ads_types(registry);
+    register_watcher_types(registry);
+    register_ambient_types(registry);
   });
 }
 

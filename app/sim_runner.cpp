@@ -523,4 +523,16 @@ Runner::Result Runner::run_step(const WalkTo& step) {
   return Result::done();
 }
 
+// ---------------------------------------------------------------- distances
+
+Runner::Result Runner::run_step(const ExpectNear& step) {
+  const Object& a = object_at(engine_.world(), step.path);
+  const Object& b = object_at(engine_.world(), step.other);
+  const float d = glm::distance(a.transform().position(), b.transform().position());
+  const bool ok = step.near ? d <= step.distance : d > step.distance;
+  char found[48];
+  std::snprintf(found, sizeof found, "%.2f apart", static_cast<double>(d));
+  return Result::check(ok, found);
+}
+
 }  // namespace hb::app::sim

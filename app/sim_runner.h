@@ -65,6 +65,7 @@ class Runner {
   Result run_step(const ExpectActive& step);
   Result run_step(const ExpectField& step);
   Result run_step(const ExpectText& step);
+  Result run_step(const ExpectNear& step);
   Result run_step(const ExpectScene& step);
   Result run_step(const ExpectEvent& step);
   Result run_step(const Place& step);

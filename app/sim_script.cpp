@@ -278,6 +278,12 @@ Parsed parse_expect(const LineParser& p) {
     p.expect_prefix(3, "expect text PATH TEXT...");
     return {ExpectText{p.word(2), p.rest_after(2)}, true};
   }
+  if (what == "near" || what == "far") {
+    p.expect_words(5, "expect " + what + " PATH OTHER_PATH DISTANCE");
+    const double d = read_number(p.word(4), "the distance");
+    if (d < 0) throw Bad{"a distance cannot be negative, found " + p.word(4)};
+    return {ExpectNear{p.word(2), p.word(3), static_cast<float>(d), what == "near"}};
+  }
   if (what == "scene") {
     p.expect_words(3, "expect scene INDEX_OR_NAME");
     return {ExpectScene{read_scene(p.word(2))}};
@@ -287,7 +293,7 @@ Parsed parse_expect(const LineParser& p) {
     return {ExpectEvent{p.rest_after(1)}, true};
   }
   if (what == "advert") return parse_expect_advert(p);
-  throw Bad{"unknown expectation " + quoted(what) + " (expect pref, active, field, text, scene, event or advert)"};
+  throw Bad{"unknown expectation " + quoted(what) + " (expect pref, active, field, text, near, far, scene, event or advert)"};
 }
 
 Parsed parse_command(const LineParser& p) {
@@ -346,7 +352,8 @@ bool is_expectation(const Command& command) {
   return std::holds_alternative<ExpectPrefInt>(command) || std::holds_alternative<ExpectPrefString>(command) ||
          std::holds_alternative<ExpectActive>(command) || std::holds_alternative<ExpectField>(command) ||
          std::holds_alternative<ExpectText>(command) || std::holds_alternative<ExpectScene>(command) ||
-         std::holds_alternative<ExpectEvent>(command) || std::holds_alternative<ExpectAdvert>(command);
+         std::holds_alternative<ExpectEvent>(command) || std::holds_alternative<ExpectAdvert>(command) ||
+         std::holds_alternative<ExpectNear>(command);
 }
 
 std::optional<Step> parse_line(std::string_view line, int line_number, std::string* error) {

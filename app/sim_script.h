@@ -113,6 +113,14 @@ struct ExpectText {
   std::string text;
   bool operator==(const ExpectText&) const = default;
 };
+// Two objects' world positions within (near) or beyond (far) a distance of each other.
+struct ExpectNear {
+  std::string path;
+  std::string other;
+  float distance = 0;
+  bool near = true;
+  bool operator==(const ExpectNear&) const = default;
+};
 struct ExpectScene {
   SceneTarget scene;
   bool operator==(const ExpectScene&) const = default;
@@ -148,7 +156,7 @@ struct ExpectAdvert {
 
 using Command = std::variant<Wait, Frames, Press, Call, PrefSetInt, PrefSetString, PrefDelete, HoldJoystick,
                              Turn, Load, ExpectPrefInt, ExpectPrefString, ExpectActive, ExpectField, ExpectText,
-                             ExpectScene, ExpectEvent, Place, WalkTo, AdNetworkStep, ExpectAdvert>;
+                             ExpectScene, ExpectEvent, Place, WalkTo, AdNetworkStep, ExpectAdvert, ExpectNear>;
 
 bool is_expectation(const Command& command);
 

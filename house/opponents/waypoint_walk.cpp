@@ -313,9 +313,9 @@ bool keep_countdown_in_range(int& count_length, int path_length) {
   return true;
 }
 
-CountdownStep count_down_waypoint(int& count_length, int path_length, float distance_left) {
+CountdownStep count_down_waypoint(int& count_length, int path_length, float distance_left, float arrival) {
   CountdownStep step;
-  if (!(distance_left < kWaypointReachedDistance)) return step;
+  if (!(distance_left < arrival)) return step;
   step.reached = true;
   --count_length;
   if (count_length <= 0) {

@@ -63,8 +63,10 @@ struct CountdownStep {
   bool wrapped = false;  // the countdown ran out and starts over at the first waypoint
 };
 
-// Counts down once the mover is within reach of the current waypoint; at 0 or less it wraps
-// back to the path length (the next target is waypoint 0 again).
-CountdownStep count_down_waypoint(int& count_length, int path_length, float distance_left);
+// Counts down once the mover is within reach (closer than `arrival`) of the current waypoint;
+// at 0 or less it wraps back to the path length (the next target is waypoint 0 again).
+// Vehicles and planes take their waypoints wider than the walkers do.
+CountdownStep count_down_waypoint(int& count_length, int path_length, float distance_left,
+                                  float arrival = kWaypointReachedDistance);
 
 }  // namespace hb

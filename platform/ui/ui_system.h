@@ -64,6 +64,8 @@ class UiSystem : public Service {
   void pointer_move(glm::vec2 screen_point, int pointer = 0);
   // Returns whether a button clicked.
   bool pointer_up(glm::vec2 screen_point, int pointer = 0);
+  // Whether any finger (or the mouse button) is down on the UI now.
+  bool any_pointer_down() const { return !pointers_.empty(); }
 
   // The input field a tap selected; typing goes there until the edit ends.
   InputField* focused_field() const { return focused_.get(); }

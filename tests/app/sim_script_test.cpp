@@ -50,6 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                  ExpectField{"P", "Transform-ish", "position", "[1, 2.5, 3]"}},
         GoodLine{"expect text HUD/Cash $ 1,000", ExpectText{"HUD/Cash", "$ 1,000"}},
         GoodLine{"expect scene 0", ExpectScene{{0, ""}}},
+        GoodLine{"expect near Dog Player 1.5", ExpectNear{"Dog", "Player", 1.5f, true}},
+        GoodLine{"expect far Bus \"Yard/Cat\" 4", ExpectNear{"Bus", "Yard/Cat", 4.0f, false}},
         GoodLine{"expect scene MainMenu", ExpectScene{{std::nullopt, "MainMenu"}}},
         // Event names keep their two blanks before the number.
         GoodLine{"expect event House Mode Level Started  3", ExpectEvent{"House Mode Level Started  3"}},
@@ -94,7 +96,9 @@ TEST_P(ParseBadLine, IsReportedWithWhatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(
     Mistakes, ParseBadLine,
-    ::testing::Values(BadLine{"jump 3", "unknown command \"jump\""}, BadLine{"wait", "`wait SECONDS`"},
+    ::testing::Values(BadLine{"expect near Dog Player", "`expect near PATH OTHER_PATH DISTANCE`"},
+                      BadLine{"expect far Dog Player -1", "cannot be negative"},
+                      BadLine{"jump 3", "unknown command \"jump\""}, BadLine{"wait", "`wait SECONDS`"},
                       BadLine{"wait 1 2", "`wait SECONDS`"}, BadLine{"wait soon", "\"soon\" is not a number"},
                       BadLine{"wait -1", "cannot be negative"}, BadLine{"wait nan", "is not a number"},
                       BadLine{"wait 1e9", "at most 86400"}, BadLine{"frames 2.5", "not a whole number"},

@@ -64,6 +64,9 @@ TEST_F(AnimationContentTest, EachClipAnimatesOnlyThePartsOfItsRigFamily) {
       {"dog_", {"", "Body", "Head", "LegFL", "LegFR", "LegBL", "LegBR", "Tail"}},
       {"splash_", {"Name"}},
       {"inventory_", {"Picture"}},
+      {"cat_", {"Body", "Head", "LegFL", "LegFR", "LegBL", "LegBR", "Tail"}},
+      {"cctv_", {"Head"}},
+      {"crate_", {"Crate"}},
   };
   for (const auto& name : names_in("clips")) {
     const std::set<std::string>* parts = nullptr;
