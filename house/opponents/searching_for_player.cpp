@@ -12,6 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/packages/joystick.h"
 #include "platform/physics/physics.h"
+#include "state/house_rules.h"
 
 namespace hb {
 
@@ -19,9 +20,6 @@ namespace {
 
 constexpr double kProximityRearm = 10.0;  // real seconds before coming close counts again
 constexpr double kWalkAwayFlag = 1.0;     // real seconds Walk_away stays raised
-constexpr int kStrikeHouse = 4;           // a struck neighbour neither spots nor patrols
-// Houses whose neighbour only goes back to his patrol once the dynamite has gone off.
-bool waits_for_explosion(int house) { return house == 8 || house == 13; }
 
 }  // namespace
 
@@ -70,7 +68,7 @@ void Searching_forPlayer::turn_and_look(float dt) {
   if (!physics) return;
   const auto hit = physics->raycast(here, towards, Playerfound_distance);
   if (!hit || !hit->object || !hit->object->compare_tag("Player") || Spotted) return;
-  if (house() == kStrikeHouse && Neighbour_controls && Neighbour_controls->Neighbour_Hitted) return;
+  if (house_rules(world()).strike && Neighbour_controls && Neighbour_controls->Neighbour_Hitted) return;
   spot_player();
 }
 
@@ -123,7 +121,7 @@ Sequence Searching_forPlayer::Playernotfound_WalkAway(SequenceHandle paired_sear
 }
 
 void Searching_forPlayer::send_back() {
-  if (waits_for_explosion(house())) {
+  if (house_rules(world()).search_waits_for_explosion) {
     if (!Game_Controls || !Game_Controls->Explsion_Occured) return;
     if (Neighbour_controls) Neighbour_controls->Follow_path = true;
     if (Anim_Neighbour) {
@@ -156,7 +154,5 @@ float Searching_forPlayer::distance_to_player() const {
 }
 
 bool Searching_forPlayer::mission_accomplished() const { return Game_Controls && Game_Controls->MissionAccomplished; }
-
-int Searching_forPlayer::house() const { return world().scene().build_index; }
 
 }  // namespace hb
