@@ -224,6 +224,7 @@ class Game_controller : public Component {
   void note_floor(std::string_view floor_name);
 
   // Tools.
+  void start_tool_sequence(Sequence sequence);
   void carry_in_view(Object& carried);  // under the camera, at its place and rotation
   void carry_special_object();
   void after_throw(Object* thrown);  // the banana's oil, the dynamite's blast

@@ -5,6 +5,7 @@
 // May touch: what game_controller.h lists, the weapon chooser, the scene's ambient light,
 // the owner's phone call and audio sources.
 #include <cstddef>
+#include <utility>
 
 #include "house/opponents/neighbour_controller.h"
 #include "house/player/door.h"
@@ -50,11 +51,26 @@ void unmute_all(Object& object) {
 
 }  // namespace
 
+// ---------------------------------------------------------------- where the sequences run
+
+// Pause switches the player's object off, and a sequence ends with the object it runs on:
+// the pick lock would stay half done for good, the hands hidden, the phone call, the oil,
+// the blast and the tying never finished. So the tools' sequences run on the scene's game
+// manager, which pause leaves on; the game-time waits still stand still while paused and the
+// real-time ones run on. Each checks after its waits that this controller still exists.
+void Game_controller::start_tool_sequence(Sequence sequence) {
+  if (GameManager* manager = GameManager::Instance.get(); manager && manager->object().active_in_hierarchy()) {
+    manager->start_sequence(std::move(sequence));
+  } else {
+    start_sequence(std::move(sequence));
+  }
+}
+
 // ---------------------------------------------------------------- the hand-held light
 
 void Game_controller::Switch_Weapon(int Value) {
   weapon_num = Value;
-  start_sequence(Change_Weapon_routine());
+  start_tool_sequence(Change_Weapon_routine());
   if (auto* chooser = world().find_first<weaponChanger>()) chooser->lighterChange(Value);
   if (sfx_on(prefs())) {
     if (auto* manager = world().find_first<GameManager>()) manager->weaponswitchSound();
@@ -64,9 +80,11 @@ void Game_controller::Switch_Weapon(int Value) {
 Sequence Game_controller::Change_Weapon_routine() {
   // The hands that lower are those shown when the switch began, even if another switch
   // comes inside the wait; both switches end on the slot chosen last.
+  const Ref<Game_controller> self = this;
   const Ref<Animator> lowering = animator;
   if (lowering) lowering->set_bool("hide", true);
   co_await wait_game(kWeaponChangeSeconds);
+  if (!self) co_return;
   if (lowering) lowering->set_bool("hide", false);
   for (const Ref<Object>& hands : Weapons) set_shown(hands, false);
   if (Object* hands = entry(Weapons, weapon_num)) {
@@ -96,12 +114,14 @@ void Game_controller::Activate_Night_Vision(Object* night_vision) {
 void Game_controller::Open_door_using_pick_lock(Object* pick_lock_btn) {
   if (pick_lock_used_) return;
   pick_lock_used_ = true;
-  start_sequence(Opening_door_routine(pick_lock_btn));
+  start_tool_sequence(Opening_door_routine(pick_lock_btn));
 }
 
 Sequence Game_controller::Opening_door_routine(Ref<Object> indicator) {
+  const Ref<Game_controller> self = this;
   set_shown(indicator, true);
   co_await wait_game(kPickLockSeconds);
+  if (!self) co_return;
   set_shown(indicator, false);
   set_shown(openDoorBtn, true);
   // The button stays where the probe shows it, but without its picture it is gone for good.
@@ -117,13 +137,13 @@ Sequence Game_controller::Opening_door_routine(Ref<Object> indicator) {
 // ---------------------------------------------------------------- binoculars
 
 void Game_controller::Purchase_Binoculors(Object* purchase_text) {
-  start_sequence(display_purchase_binoculors_text(purchase_text));
+  start_tool_sequence(display_purchase_binoculors_text(purchase_text));
 }
 
 Sequence Game_controller::display_purchase_binoculors_text(Ref<Object> text) {
   set_shown(text, true);
   co_await wait_game(kBinocularsTextSeconds);
-  set_shown(text, false);
+  set_shown(text, false);  // static: safe without the controller
 }
 
 // ---------------------------------------------------------------- peeking at the owner
@@ -135,7 +155,8 @@ void Game_controller::OnclickPeek_Button() {
   set_shown(particle_effectsoverPeekpoint, false);
   set_shown(Peek_nutton, false);
   NeedtoPeek_first = false;
-  if (Neighbour_Controls) start_sequence(Neighbour_Controls->Done_withTalking());
+  // On the owner's own object, which pause leaves on and which the call cannot outlive.
+  if (Neighbour_Controls) Neighbour_Controls->start_sequence(Neighbour_Controls->Done_withTalking());
   // The phone call was silent until now. The owner's voices hang below him, so every source
   // on him is heard from here on.
   if (Object* owner = world().find_with_tag(names::kNeighbourTag)) unmute_all(*owner);
@@ -169,27 +190,31 @@ void Game_controller::carry_special_object() {
 }
 
 void Game_controller::after_throw(Object* thrown) {
-  if (thrown && house_rules(world()).oil_spill && thrown->compare_tag(names::kBananaTag)) start_sequence(Activating_Oil());
+  if (thrown && house_rules(world()).oil_spill && thrown->compare_tag(names::kBananaTag)) start_tool_sequence(Activating_Oil());
   if (Cartoon_eatingPickandDropSoundsource && Drop_sound) Cartoon_eatingPickandDropSoundsource->play_one_shot(Drop_sound);
   if (thrown && thrown->compare_tag(names::kExplosiveTag) && !exploding_) {
     exploding_ = true;
-    start_sequence(Exploding(thrown));
+    start_tool_sequence(Exploding(thrown));
   }
 }
 
 Sequence Game_controller::Activating_Oil() {
+  const Ref<Game_controller> self = this;
   co_await wait_real(kOilSpreadSeconds);
-  if (!Oil_Object) co_return;
+  if (!self || !Oil_Object) co_return;
   if (Banana_ObjectLevel13) Oil_Object->transform().set_position(Banana_ObjectLevel13->transform().position());
   Oil_Object->set_active(true);
 }
 
 Sequence Game_controller::Exploding(Ref<Object> thrown) {
+  const Ref<Game_controller> self = this;
   co_await wait_real(kFuseSeconds);
+  if (!self) co_return;
   set_shown(Dynamite_Explosion, true);
   if (ExplosionAudioSource) ExplosionAudioSource->set_enabled(true);
   set_shown(Dynamite, false);
   co_await wait_real(kBlastSeconds);
+  if (!self) co_return;
   // What goes is the dynamite that was thrown: the probe may have pointed Object_toPick at a
   // valuable in the meantime, and that must not vanish with the blast.
   if (thrown) world().destroy(*thrown);
@@ -207,21 +232,25 @@ void Game_controller::OnclickPick_Rope() {
 }
 
 void Game_controller::OnclickPdrop_Tie() {
-  start_sequence(Tieing());
+  start_tool_sequence(Tieing());
   set_shown(Drop_Rope, false);
   if (Cartoon_eatingPickandDropSoundsource && Drop_sound) Cartoon_eatingPickandDropSoundsource->play_one_shot(Drop_sound);
   Rope_Picked = false;
 }
 
 Sequence Game_controller::Tieing() {
+  const Ref<Game_controller> self = this;
   set_shown(Rope_Tobetied, true);
   co_await wait_real(kRopeSeconds);
+  if (!self) co_return;
   if (Rope_Tobetied && Rope_Tobetied->parent()) {
     if (auto* pose = Rope_Tobetied->parent()->get_component<Animator>()) pose->set_enabled(true);
   }
   co_await wait_real(kStruggleSeconds);
+  if (!self) co_return;
   Neighbour_Tied = true;
   co_await wait_real(kTiedToThudSeconds);
+  if (!self) co_return;
   if (Hitted_HeadSoundSource) Hitted_HeadSoundSource->set_enabled(true);
 }
 

@@ -293,6 +293,52 @@ TEST(PickLock, PressedTwiceOrAfterUseWorksOnceAndShowsNoStaleOpenButton) {
   EXPECT_TRUE(door2.locked);
 }
 
+// Pause switches the player's object off; the tools' sequences must not end with it.
+TEST(ToolSequences, PauseSwitchingThePlayerOffNeitherEndsThePickLockNorTheBlast) {
+  LockHouse h;
+  Object& manager = h.world.create_object("GameManager");
+  manager.add_component<GameManager>();
+  h.step();
+  h.gc->Open_door_using_pick_lock(&h.indicator);
+  h.step(8);  // 1 s of the 3
+  h.player->set_active(false);
+  h.world.set_time_scale(0);
+  h.step(40);
+  EXPECT_TRUE(h.door.locked);  // game time stood still
+  h.world.set_time_scale(1);
+  h.player->set_active(true);
+  h.step(16);
+  EXPECT_FALSE(h.door.locked);
+  EXPECT_FALSE(h.indicator.active_self());
+
+  // The blast counts real time, so it goes off while the player is switched off.
+  Object& stick = h.world.create_object("Explosivee");
+  stick.set_tag("Explosivee");
+  h.gc->Object_toPick = &stick;
+  h.gc->rb_objecttoPick = nullptr;
+  h.gc->OnclickPdrop();
+  h.player->set_active(false);
+  h.world.set_time_scale(0);
+  h.step(41);
+  EXPECT_TRUE(h.gc->Explsion_Occured);
+}
+
+TEST(ToolSequences, AControllerDestroyedMidSequenceLeavesTheSequencesHarmless) {
+  LockHouse h;
+  Object& manager = h.world.create_object("GameManager");
+  manager.add_component<GameManager>();
+  Object& stick = h.world.create_object("Explosivee");
+  stick.set_tag("Explosivee");
+  h.step();
+  h.gc->Open_door_using_pick_lock(&h.indicator);
+  h.gc->Object_toPick = &stick;
+  h.gc->OnclickPdrop();
+  h.world.destroy(*h.player);
+  h.step(50);  // both sequences wake without their controller
+  EXPECT_TRUE(h.door.locked);
+  EXPECT_FALSE(stick.pending_destroy());
+}
+
 // ---------------------------------------------------------------- binoculars
 
 TEST(Binoculars, TheOfferTextShowsForOneAndAHalfGameSeconds) {
