@@ -13,6 +13,7 @@
 #include "platform/packages/joystick.h"
 #include "platform/physics/physics.h"
 #include "state/house_rules.h"
+#include "state/object_names.h"
 
 namespace hb {
 
@@ -67,13 +68,13 @@ void Searching_forPlayer::turn_and_look(float dt) {
   Physics* physics = world().service<Physics>();
   if (!physics) return;
   const auto hit = physics->raycast(here, towards, Playerfound_distance);
-  if (!hit || !hit->object || !hit->object->compare_tag("Player") || Spotted) return;
+  if (!hit || !hit->object || !hit->object->compare_tag(names::kPlayerTag) || Spotted) return;
   if (house_rules(world()).strike && Neighbour_controls && Neighbour_controls->Neighbour_Hitted) return;
   spot_player();
 }
 
 void Searching_forPlayer::spot_player() {
-  if (Object* player = world().find_with_tag("Player")) {
+  if (Object* player = world().find_with_tag(names::kPlayerTag)) {
     const glm::quat facing = transform().rotation();
     transform().set_rotation(look_rotation(player->transform().position() - transform().position(), facing));
   }

@@ -14,6 +14,7 @@
 #include "platform/render.h"
 #include "state/keys.h"
 #include "state/sound_rules.h"
+#include "state/object_names.h"
 
 namespace hb {
 
@@ -143,7 +144,7 @@ void Game_controller::Open_Door() {
 void Game_controller::OnclickOpenDoor() {
   start_sequence(Door_Open_Sound());
   if (Animator* swing = animator_of(Door_toOpenClose)) {
-    const bool own_swing = Door_toOpenClose->name() == "door_3";
+    const bool own_swing = Door_toOpenClose->name() == names::kOwnSwingDoorName;
     swing->set_controller(own_swing ? open_controllerdoor_3 : open_controller_0);
     swing->set_enabled(true);
   }
