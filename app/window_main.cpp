@@ -3,7 +3,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <ostream>
 
 #include "app/cli.h"
@@ -33,6 +35,8 @@ const char* const kWindowHelp =
     "                       a second whatever the machine's speed\n"
     "  --measure SECONDS    play this long as fast as possible, print fps and draw calls, exit\n"
     "  --debug              start with the debug overlay (F3) shown\n"
+    "  --script FILE        first play this scenario script (as `housebreak sim` does, on the\n"
+    "                       store of --data-dir), then open the window where it left off\n"
     "\n"
     "keys: WASD or arrows move, drag or right-drag to look, Shift run, E or Space act,\n"
     "Esc or P pause, F1 settings, F3 debug overlay, F11 full screen.\n";
@@ -46,6 +50,20 @@ std::string first_scene(World& world) {
   return menu && std::filesystem::exists(menu->file) ? "0" : "1";
 }
 
+// Sets the scene up for a look or a screenshot: the script's report goes to the output as in
+// `housebreak sim`, and a script that fails or stops keeps the window shut.
+bool play_script(Engine& engine, const std::filesystem::path& file, const Io& io) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw UsageError("--script " + quote(file.string()) + ": cannot open the file");
+  std::ostringstream text;
+  text << in.rdbuf();
+  const sim::Script script = sim::parse_script(text.str());
+  if (!script.ok()) {
+    sim::report_bad_script(script, io.out);
+    return false;
+  }
+  return sim::Runner(engine, io.out).run(script).ok();
+}
 
 constexpr int kMinWindowSide = 64;
 constexpr int kMaxWindowSide = 8192;
@@ -117,6 +135,7 @@ int play(const WindowModeOptions& options, const Io& io) {
            << (problems.size() > 1 ? ", and more above" : "") << ")\n";
     return kExitFailed;
   }
+  if (options.script && !play_script(*engine, *options.script, io)) return kExitFailed;
   sdl::RunOptions run;
   run.screenshot = options.screenshot;
   run.screenshot_after = options.after;
@@ -153,6 +172,8 @@ WindowModeOptions parse_window_options(std::span<const std::string_view> args) {
       after_given = true;
     } else if (word == "--measure") {
       options.measure = parse_seconds(word, reader.value(word));
+    } else if (word == "--script") {
+      options.script = non_empty(word, reader.value(word));
     } else if (word == "--debug") {
       reader.no_value(word);
       options.debug = true;

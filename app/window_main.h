@@ -24,6 +24,7 @@ struct WindowModeOptions {
   std::optional<std::filesystem::path> screenshot;
   double after = 1.0;
   std::optional<double> measure;
+  std::optional<std::filesystem::path> script;  // played headless before the window opens
   bool debug = false;
   bool help = false;
 };

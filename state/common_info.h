@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "state/object_names.h"
+
 namespace hb {
 
 class CommonInfo {
@@ -12,7 +14,7 @@ class CommonInfo {
   static inline int LEVEL_LOAD = 0;
   static inline int LOADED_LEVEL = 0;
   static inline std::string MODE_NAME;
-  static inline std::string RECT_BOX = "RectBox";
+  static inline std::string RECT_BOX{names::kRectBoxName};
 };
 
 }  // namespace hb

@@ -5,6 +5,7 @@
 #include "state/add_cash_splash_anim.h"
 #include "state/game_guide.h"
 #include "state/game_manager.h"
+#include "state/house_rules.h"
 #include "state/sound_controller.h"
 #include "state/template_holder.h"
 
@@ -28,6 +29,16 @@ void register_state_types(Registry& registry) {
       .field("pos", &AddCashSplashAnim::pos)
       .op("Aimate", &AddCashSplashAnim::Aimate)
       .op("DestroyThis", &AddCashSplashAnim::DestroyThis);
+  using R = HouseRulesStandIn;
+  registry.add<R>("HouseRulesStandIn")
+      .field<bool>("night_vision_follows_ownership", &R::night_vision_follows_ownership)
+      .field<bool>("pick_lock_follows_ownership", &R::pick_lock_follows_ownership)
+      .field<bool>("pick_lock_at_doors", &R::pick_lock_at_doors)
+      .field<bool>("oil_spill", &R::oil_spill)
+      .field<bool>("strike", &R::strike)
+      .field<bool>("search_waits_for_explosion", &R::search_waits_for_explosion)
+      .field<bool>("countdown", &R::countdown)
+      .field<bool>("main_door_arms_exit", &R::main_door_arms_exit);
 }
 
 }  // namespace hb

@@ -11,7 +11,9 @@
 #include "house/player/game_controller.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics.h"
+#include "state/house_rules.h"
 #include "state/layers.h"
+#include "state/object_names.h"
 
 namespace hb {
 
@@ -25,28 +27,6 @@ constexpr glm::vec3 kDoorRayDirection{0.0f, 0.0f, 1.0f};
 constexpr float kKickDistance = 1.0f;
 constexpr double kMainDoorSwing = 1.5;  // real seconds before another door can be opened
 
-
-// The house where a thrown object knocks him out of his patrol, and the one whose exit the
-// main door arms.
-constexpr int kStrikeHouse = 4;
-constexpr int kFirstHouse = 1;
-
-// The closing volumes by name, with the index of the close controller each one uses.
-int closer_index(std::string_view name) {
-  if (name == "Door0") return 0;
-  if (name == "Door01") return 1;
-  if (name == "Door02") return 2;
-  if (name == "Door03") return 3;
-  return -1;
-}
-
-int floor_number(std::string_view name) {
-  if (name == "Floor_3") return 3;
-  if (name == "Floor_2") return 2;
-  if (name == "Floor_1") return 1;
-  if (name == "Floor_4") return 4;
-  return 0;
-}
 
 // The main door's animator sits on the hit part's parent, or, when the parts hang lower
 // (each wing under its own hinge), on the nearest ancestor that has one.
@@ -138,7 +118,7 @@ void Neighbour_controller::look_for_doors() {
 void Neighbour_controller::open_interior_door(Object& door) {
   Door_to_OpenClose = &door;
   if (auto* animator = door.get_component<Animator>()) {
-    animator->set_controller(door.name() == "door_3" ? open_controllerdoor_3 : open_controller_0);
+    animator->set_controller(door.name() == names::kOwnSwingDoorName ? open_controllerdoor_3 : open_controller_0);
     animator->set_enabled(true);
   }
   Dooris_closed = false;
@@ -147,7 +127,7 @@ void Neighbour_controller::open_interior_door(Object& door) {
 
 void Neighbour_controller::open_main_door(Object& hit) {
   start_sequence(Main_Door_Open_Sound());
-  if (house() == kFirstHouse && Clear_script) {
+  if (house_rules(world()).main_door_arms_exit && Clear_script) {
     if (Clear_script->clear_collider) Clear_script->clear_collider->set_active(true);
     Clear_script->Now = true;
   }
@@ -167,7 +147,7 @@ Sequence Neighbour_controller::Main_Door_Open_Sound() {
 }
 
 void Neighbour_controller::close_door(std::string_view closer_name) {
-  const int index = closer_index(closer_name);
+  const int index = names::door_closer_index(closer_name);
   if (Close_colliders) Close_colliders->set_active(false);
   const std::shared_ptr<const AnimatorController>* closers[] = {&close_controller_0, &close_controller_1,
                                                                  &close_controller_2, &close_controller_3};
@@ -184,31 +164,29 @@ void Neighbour_controller::close_door(std::string_view closer_name) {
 
 void Neighbour_controller::on_trigger_enter(Collider& other) {
   const Object& entering = other.object();
-  if (closer_index(entering.name()) >= 0) close_door(entering.name());
+  if (names::door_closer_index(entering.name()) >= 0) close_door(entering.name());
   struck_in_house_4(entering);
-  if (entering.compare_tag("Banana") || entering.compare_tag("Oil")) isSlipped = true;
-  if (entering.compare_tag("Floor_Number")) note_floor(entering.name());
+  if (entering.compare_tag(names::kBananaTag) || entering.compare_tag(names::kOilTag)) isSlipped = true;
+  if (entering.compare_tag(names::kFloorNumberTag)) note_floor(entering.name());
 }
 
 void Neighbour_controller::on_collision_enter(const Contact& contact) {
   if (!contact.other) return;
   const Object& other = contact.other->object();
   struck_in_house_4(other);
-  if (other.compare_tag("Banana")) isSlipped = true;
+  if (other.compare_tag(names::kBananaTag)) isSlipped = true;
 }
 
 void Neighbour_controller::struck_in_house_4(const Object& other) {
-  if (house() != kStrikeHouse || other.layer() != layers::kThrowable || spotted()) return;
+  if (!house_rules(world()).strike || other.layer() != layers::kThrowable || spotted()) return;
   Follow_path = false;
   Neighbour_Hitted = true;
   if (anim_onNeighbour) anim_onNeighbour->isrunning = false;
 }
 
 void Neighbour_controller::note_floor(std::string_view floor_name) {
-  if (const int floor = floor_number(floor_name); floor > 0) Neighbour_On_Floor = floor;
+  if (const int floor = names::floor_number(floor_name); floor > 0) Neighbour_On_Floor = floor;
 }
-
-int Neighbour_controller::house() const { return world().scene().build_index; }
 
 bool Neighbour_controller::spotted() const { return Player_search && Player_search->Spotted; }
 

@@ -84,7 +84,6 @@ class Neighbour_controller : public Component {
   void struck_in_house_4(const Object& other);
   void note_floor(std::string_view floor_name);
 
-  int house() const;
   bool spotted() const;
 };
 

@@ -13,6 +13,8 @@
 #include "platform/core/log.h"
 #include "platform/packages/joystick.h"
 #include "platform/physics/physics.h"
+#include "state/house_rules.h"
+#include "state/object_names.h"
 
 namespace hb {
 
@@ -20,9 +22,6 @@ namespace {
 
 constexpr double kProximityRearm = 10.0;  // real seconds before coming close counts again
 constexpr double kWalkAwayFlag = 1.0;     // real seconds Walk_away stays raised
-constexpr int kStrikeHouse = 4;           // a struck neighbour neither spots nor patrols
-// Houses whose neighbour only goes back to his patrol once the dynamite has gone off.
-bool waits_for_explosion(int house) { return house == 8 || house == 13; }
 
 }  // namespace
 
@@ -70,15 +69,15 @@ void Searching_forPlayer::turn_and_look(float dt) {
   Physics* physics = world().service<Physics>();
   if (!physics) return;
   const auto hit = physics->raycast(here, towards, Playerfound_distance);
-  if (!hit || !hit->object || !hit->object->compare_tag("Player") || Spotted) return;
-  if (house() == kStrikeHouse && Neighbour_controls && Neighbour_controls->Neighbour_Hitted) return;
+  if (!hit || !hit->object || !hit->object->compare_tag(names::kPlayerTag) || Spotted) return;
+  if (house_rules(world()).strike && Neighbour_controls && Neighbour_controls->Neighbour_Hitted) return;
   // Once the house is won he may still walk in, but he no longer catches anyone.
   if (house_won(world())) return;
   spot_player();
 }
 
 void Searching_forPlayer::spot_player() {
-  if (Object* player = world().find_with_tag("Player")) {
+  if (Object* player = world().find_with_tag(names::kPlayerTag)) {
     const glm::quat facing = transform().rotation();
     transform().set_rotation(look_rotation(player->transform().position() - transform().position(), facing));
   }
@@ -126,7 +125,7 @@ Sequence Searching_forPlayer::Playernotfound_WalkAway(SequenceHandle paired_sear
 }
 
 void Searching_forPlayer::send_back() {
-  if (waits_for_explosion(house())) {
+  if (house_rules(world()).search_waits_for_explosion) {
     if (!Game_Controls || !Game_Controls->Explsion_Occured) return;
     if (Neighbour_controls) Neighbour_controls->Follow_path = true;
     if (Anim_Neighbour) {
@@ -159,7 +158,5 @@ float Searching_forPlayer::distance_to_player() const {
 }
 
 bool Searching_forPlayer::mission_accomplished() const { return Game_Controls && Game_Controls->MissionAccomplished; }
-
-int Searching_forPlayer::house() const { return world().scene().build_index; }
 
 }  // namespace hb

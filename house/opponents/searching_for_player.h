@@ -61,7 +61,6 @@ class Searching_forPlayer : public Component {
   void send_back();
   float distance_to_player() const;
   bool mission_accomplished() const;
-  int house() const;
 
   bool warned_no_game_controls_ = false;
 };

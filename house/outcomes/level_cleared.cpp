@@ -10,6 +10,7 @@
 #include "platform/render/camera.h"
 #include "platform/core/world.h"
 #include "state/keys.h"
+#include "state/object_names.h"
 #include "state/sound_controller.h"
 
 namespace hb {
@@ -17,7 +18,7 @@ namespace hb {
 namespace {
 
 constexpr float kExitRayLength = 4.0f;
-constexpr std::string_view kExitTag = "Clear_object";
+constexpr std::string_view kExitTag = names::kExitTag;
 // The countdown label stops where it would show 0.
 constexpr float kCountdownEnd = 0.5f;
 constexpr double kBannerDelay = 2.0;

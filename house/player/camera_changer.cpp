@@ -9,6 +9,7 @@
 
 #include "platform/render.h"
 #include "platform/core/world.h"
+#include "state/object_names.h"
 
 namespace hb {
 
@@ -37,7 +38,7 @@ void cameraChanger::set_main_camera_enabled(bool enabled) {
 }
 
 void cameraChanger::changer() {
-  Object* dog = world().find_with_tag("dog");
+  Object* dog = world().find_with_tag(names::kDogTag);
   set_main_camera_enabled(false);
   if (AnimCam) {
     AnimCam->set_active(true);

@@ -5,11 +5,12 @@
 #include "house/player/door.h"
 #include "platform/animation.h"
 #include "platform/physics/physics.h"
+#include "state/object_names.h"
 
 namespace hb {
 
 void closeLiftAfterOutAndIn::on_trigger_enter(Collider& other) {
-  if (!other.object().compare_tag("Player")) return;
+  if (!other.object().compare_tag(names::kPlayerTag)) return;
   if (auto* door = object().get_component_in_parent<Door>()) door->opened = false;
   if (auto* animator = object().get_component_in_parent<Animator>()) animator->play("CloseLift");
 }

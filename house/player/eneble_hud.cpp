@@ -4,6 +4,7 @@
 #include "house/player/gameplay_ui_controller.h"
 #include "platform/physics/physics.h"
 #include "platform/core/world.h"
+#include "state/object_names.h"
 
 namespace hb {
 
@@ -11,7 +12,7 @@ namespace hb {
 // physics step, before any component has started: the HUD has not found the overlay yet and
 // would switch it off again as it starts. The switch then waits for the HUD.
 void enebleHud::on_trigger_enter(Collider& other) {
-  if (!other.object().compare_tag("Player")) return;
+  if (!other.object().compare_tag(names::kPlayerTag)) return;
   auto* hud = world().find_first<GamePlay_UiController>();
   if (hud && !hud->started()) {
     player_inside_ = true;

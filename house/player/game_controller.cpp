@@ -5,7 +5,6 @@
 #include "house/player/game_controller.h"
 
 #include <cmath>
-#include <initializer_list>
 #include <string>
 
 #include "house/outcomes/level_failed.h"
@@ -21,7 +20,9 @@
 #include "state/design_events.h"
 #include "state/game_manager.h"
 #include "state/keys.h"
+#include "state/house_rules.h"
 #include "state/layers.h"
+#include "state/object_names.h"
 #include "state/sound_rules.h"
 
 namespace hb {
@@ -41,15 +42,11 @@ constexpr float kVehicleFailDelay = 3.5f;
 constexpr double kPickAnimationSeconds = 1.0;
 // Timed houses stop counting half a second before zero, so the label never shows -1.
 constexpr float kTimerDone = 0.5f;
-// Tools 0..2 decide the hands' flags and the switch-weapons button.
+// Tools 0..2 decide the hands' flags.
 constexpr int kHandTools = 3;
+// Any tool of the catalogue enables the switch-weapons button (see its start step).
+constexpr int kSwitchWeaponTools = 5;
 
-bool is_one_of(int value, std::initializer_list<int> values) {
-  for (int v : values) {
-    if (v == value) return true;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -68,8 +65,9 @@ void Game_controller::start() {
   enable_switch_weapons_button();
   // A light button that can hold no light is not offered (it is a dead button to a newcomer).
   if (switch_weapons_btn) switch_weapons_btn->object().set_active(switch_weapons_btn->interactable);
-  if (is_one_of(house(), {6, 8, 14})) lock_tool_button(night_vision_btn, night_vision_child, 2);
-  if (is_one_of(house(), {3, 5, 10, 12, 15})) {
+  const HouseRules& rules = house_rules(world());
+  if (rules.night_vision_follows_ownership) lock_tool_button(night_vision_btn, night_vision_child, 2);
+  if (rules.pick_lock_follows_ownership) {
     lock_tool_button(pick_lock ? Ref<ui::Button>(pick_lock->get_component<ui::Button>()) : nullptr,
                      pick_lock_child, 0);
   }
@@ -77,7 +75,10 @@ void Game_controller::start() {
 }
 
 void Game_controller::enable_switch_weapons_button() {
-  for (int tool = 0; tool < kHandTools; ++tool) {
+  // Tools 0..2 as the button always went by, and also the flashlight and the lighter, which
+  // the chooser's slots need: otherwise a player owning only one of those bought a light he
+  // could never hold.
+  for (int tool = 0; tool < kSwitchWeaponTools; ++tool) {
     const bool owned = owns_tool(tool);
     if (switch_weapons_btn) switch_weapons_btn->interactable = owned;
     if (switch_weapons_child_sprite) switch_weapons_child_sprite->set_enabled(owned);
@@ -163,13 +164,13 @@ void Game_controller::react_near(const RayHit& hit) {
 }
 
 void Game_controller::react_named(Object& hit) {
-  if (hit.name() == "liftButton") {
+  if (hit.name() == names::kLiftButtonName) {
     liftDoors = hit.parent();
     Door* door = liftDoors ? liftDoors->get_component_in_parent<Door>() : nullptr;
     if (door && !door->opened) set_shown(openLiftBtn, true);
-  } else if (hit.name() == "lift inner button") {
+  } else if (hit.name() == names::kLiftInnerButtonName) {
     set_shown(closeLiftBtn, true);
-  } else if (hit.name() == "upperLiftButton") {
+  } else if (hit.name() == names::kUpperLiftButtonName) {
     Door* door = UpperLiftDoors ? UpperLiftDoors->get_component_in_parent<Door>() : nullptr;
     if (door && !door->opened) set_shown(upperOpenLiftBtn, true);
   } else {
@@ -266,12 +267,12 @@ void Game_controller::Pick() {
 void Game_controller::on_trigger_enter(Collider& other) {
   Object& volume = other.object();
   const std::string& name = volume.name();
-  if (name == "Door0" || name == "Door01" || name == "Door02" || name == "Door03") {
+  if (names::door_closer_index(name) >= 0) {
     close_door_behind(name);
-  } else if (volume.compare_tag("Bus") || volume.compare_tag("Tuk_Tuk")) {
+  } else if (volume.compare_tag(names::kBusTag) || volume.compare_tag(names::kTukTukTag)) {
     hit_by_vehicle();
   }
-  if (volume.compare_tag("Floor_Number")) note_floor(name);
+  if (volume.compare_tag(names::kFloorNumberTag)) note_floor(name);
 }
 
 void Game_controller::close_door_behind(std::string_view closer_name) {
@@ -280,10 +281,9 @@ void Game_controller::close_door_behind(std::string_view closer_name) {
   Animator* door_animator = animator_of(Door_toOpenClose);
   if (door_animator) door_animator->set_enabled(true);
   start_level_sequence(*this, Disable_Animator());
-  std::shared_ptr<const AnimatorController> closing = close_controller_0;
-  if (closer_name == "Door01") closing = close_controller_1;
-  if (closer_name == "Door02") closing = close_controller_2;
-  if (closer_name == "Door03") closing = close_controller_3;
+  const std::shared_ptr<const AnimatorController>* closers[] = {&close_controller_0, &close_controller_1,
+                                                                 &close_controller_2, &close_controller_3};
+  const std::shared_ptr<const AnimatorController>& closing = *closers[names::door_closer_index(closer_name)];
   if (door_animator) {
     door_animator->set_controller(closing);
     door_animator->set_enabled(true);
@@ -313,10 +313,7 @@ void Game_controller::hit_by_vehicle() {
 }
 
 void Game_controller::note_floor(std::string_view floor_name) {
-  if (floor_name == "Floor_1") Player_On_Floor = 1;
-  if (floor_name == "Floor_2") Player_On_Floor = 2;
-  if (floor_name == "Floor_3") Player_On_Floor = 3;
-  if (floor_name == "Floor_4") Player_On_Floor = 4;
+  if (const int floor = names::floor_number(floor_name); floor > 0) Player_On_Floor = floor;
 }
 
 // ---------------------------------------------------------------- helpers
@@ -338,9 +335,7 @@ Animator* Game_controller::animator_of(const Ref<Object>& object) {
   return object ? object->get_component_in_parent<Animator>() : nullptr;
 }
 
-int Game_controller::house() const { return world().scene().build_index; }
-
-bool Game_controller::is_lock_house() const { return is_one_of(house(), {3, 5, 10, 12}); }
+bool Game_controller::is_lock_house() const { return house_rules(world()).pick_lock_at_doors; }
 
 void Game_controller::set_flag(std::string_view name, bool value) {
   if (animator) animator->set_bool(name, value);

@@ -12,6 +12,8 @@
 //   life          created, start, update (timed houses, then the probe), trigger volumes
 //   movement      run/walk toggle, Run, Idle, Pick
 //   actions       pick, drop, eat, key, case, doors, main gate, lift (game_controller_actions.cpp)
+//   tools         weapons, night vision, pick lock, binoculars, peek, banana, dynamite, oil,
+//                 rope and tying (game_controller_tools.cpp)
 #pragma once
 
 #include <memory>
@@ -173,12 +175,29 @@ class Game_controller : public Component {
   void UpperOpenLift();
   void CloseLift();
 
+  // ---- tools and special actions
+  void Switch_Weapon(int Value);
+  void Activate_Night_Vision(Object* night_vision);
+  void Open_door_using_pick_lock(Object* pick_lock_btn);
+  void Purchase_Binoculors(Object* purchase_text);
+  void OnclickPeek_Button();
+  void OnclickPick_banana();
+  void OnclickPick_Explosive();
+  void OnclickPick_Rope();
+  void OnclickPdrop_Tie();
+
   // ---- timed sequences
   Sequence Disable_Animator();
   Sequence Disable_PickforTime();
   Sequence Door_Open_Sound();
   Sequence Main_Door_Open_Sound();
   Sequence RunLift();
+  Sequence Change_Weapon_routine();
+  Sequence Opening_door_routine(Ref<Object> indicator);
+  Sequence display_purchase_binoculors_text(Ref<Object> text);
+  Sequence Activating_Oil();
+  Sequence Exploding(Ref<Object> thrown);
+  Sequence Tieing();
 
   // ---- for tests and tools
   // The camera the probe looks from and carried objects hang under.
@@ -204,11 +223,21 @@ class Game_controller : public Component {
   void hit_by_vehicle();
   void note_floor(std::string_view floor_name);
 
+  // Tools.
+
+  void carry_in_view(Object& carried);  // under the camera, at its place and rotation
+  void carry_special_object();
+  void after_throw(Object* thrown);  // the banana's oil, the dynamite's blast
+
+  // The pick lock works once per house, and a second press while it works does nothing.
+  bool pick_lock_used_ = false;
+  // One blast at a time: a second throw while the first dynamite goes off starts no other.
+  bool exploding_ = false;
+
   // Helpers.
   static void set_shown(const Ref<Object>& object, bool shown);
   static void set_shown(const Ref<ui::Button>& button, bool shown);
   static Animator* animator_of(const Ref<Object>& object);  // on it or its nearest ancestor
-  int house() const;
   bool is_lock_house() const;  // houses where locked doors offer the pick lock
   void set_flag(std::string_view name, bool value);
   bool flag(std::string_view name) const;

@@ -15,6 +15,7 @@
 #include "platform/render.h"
 #include "state/keys.h"
 #include "state/sound_rules.h"
+#include "state/object_names.h"
 
 namespace hb {
 
@@ -28,13 +29,15 @@ constexpr double kMainGateSoundDelay = 0.5;
 constexpr double kMainGateSwingSeconds = 1.5;
 constexpr double kLiftTravelSeconds = 2.1;
 
-void carry_under(Object& carried, Object& camera) {
-  carried.set_parent(&camera);
-  carried.transform().set_position(camera.transform().position());
-  carried.transform().local_rotation = camera.transform().rotation();
-}
-
 }  // namespace
+
+void Game_controller::carry_in_view(Object& carried) {
+  Object* camera = main_camera();
+  if (!camera) return;
+  carried.set_parent(camera);
+  carried.transform().set_position(camera->transform().position());
+  carried.transform().local_rotation = camera->transform().rotation();
+}
 
 // ---------------------------------------------------------------- valuables
 
@@ -57,7 +60,7 @@ void Game_controller::AfterTime() {
     rb_objecttoPick->use_gravity = false;
   }
   valuable->set_active(false);
-  if (Object* camera = main_camera()) carry_under(*valuable, *camera);
+  carry_in_view(*valuable);
   set_shown(Pick_button, false);
   if (checkItemDistance::Instance) checkItemDistance::Instance->enableItems();
   valuable->set_active(false);  // the selection may have brought it back
@@ -77,8 +80,7 @@ void Game_controller::OnclickPdrop() {
   if (Object_toPick) Object_toPick->set_parent(nullptr);
   set_shown(drop_button, false);
   start_level_sequence(*this, Disable_PickforTime());
-  // The banana's oil spill and the dynamite's blast come with the special tools.
-  if (Cartoon_eatingPickandDropSoundsource && Drop_sound) Cartoon_eatingPickandDropSoundsource->play_one_shot(Drop_sound);
+  after_throw(Object_toPick.get());
 }
 
 Sequence Game_controller::Disable_PickforTime() {
@@ -143,7 +145,7 @@ void Game_controller::Open_Door() {
 void Game_controller::OnclickOpenDoor() {
   start_level_sequence(*this, Door_Open_Sound());
   if (Animator* swing = animator_of(Door_toOpenClose)) {
-    const bool own_swing = Door_toOpenClose->name() == "door_3";
+    const bool own_swing = Door_toOpenClose->name() == names::kOwnSwingDoorName;
     swing->set_controller(own_swing ? open_controllerdoor_3 : open_controller_0);
     swing->set_enabled(true);
   }

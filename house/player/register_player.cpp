@@ -3,10 +3,15 @@
 
 #include "house/opponents/neighbour_controller.h"
 #include "house/outcomes/level_failed.h"
+#include "house/player/active_switch.h"
 #include "house/player/collectable_script.h"
 #include "house/player/door.h"
 #include "house/player/game_controller.h"
 #include "house/player/gameplay_ui_controller.h"
+#include "house/player/light_flash.h"
+#include "house/player/light_flicker.h"
+#include "house/player/progress_fill.h"
+#include "house/player/tool_spot.h"
 #include "house/player/weapon_changer.h"
 #include "platform/core/registry.h"
 
@@ -135,7 +140,16 @@ void register_game_controller(Registry& registry) {
       .op("OnclickOpenDoor_Main", &Game_controller::OnclickOpenDoor_Main)
       .op("OpenLift", &Game_controller::OpenLift)
       .op("UpperOpenLift", &Game_controller::UpperOpenLift)
-      .op("CloseLift", &Game_controller::CloseLift);
+      .op("CloseLift", &Game_controller::CloseLift)
+      .op("Switch_Weapon", &Game_controller::Switch_Weapon)
+      .op("Activate_Night_Vision", &Game_controller::Activate_Night_Vision)
+      .op("Open_door_using_pick_lock", &Game_controller::Open_door_using_pick_lock)
+      .op("Purchase_Binoculors", &Game_controller::Purchase_Binoculors)
+      .op("OnclickPeek_Button", &Game_controller::OnclickPeek_Button)
+      .op("OnclickPick_banana", &Game_controller::OnclickPick_banana)
+      .op("OnclickPick_Explosive", &Game_controller::OnclickPick_Explosive)
+      .op("OnclickPick_Rope", &Game_controller::OnclickPick_Rope)
+      .op("OnclickPdrop_Tie", &Game_controller::OnclickPdrop_Tie);
 }
 
 }  // namespace
@@ -149,7 +163,17 @@ void register_player_types(Registry& registry) {
   registry.add<weaponChanger>("weaponChanger")
       .field("weaponButton", &weaponChanger::weaponButton)
       .field("lockImage", &weaponChanger::lockImage)
-      .field("lighter", &weaponChanger::lighter);
+      .field("lighter", &weaponChanger::lighter)
+      .op("checkButtonStatus", &weaponChanger::checkButtonStatus)
+      .op("lighterChange", &weaponChanger::lighterChange);
+  registry.add<ActiveSwitch>("ActiveSwitch").op("SetActive", &ActiveSwitch::SetActive).op("Toggle", &ActiveSwitch::Toggle);
+  registry.add<ToolSpot>("ToolSpot")
+      .field("item", &ToolSpot::item)
+      .field("button", &ToolSpot::button)
+      .field("needs_rope", &ToolSpot::needs_rope);
+  registry.add<ProgressFill>("ProgressFill").field("seconds", &ProgressFill::seconds);
+  registry.add<LightFlicker>("LightFlicker").field("depth", &LightFlicker::depth).field("rate", &LightFlicker::rate);
+  registry.add<LightFlash>("LightFlash").field("seconds", &LightFlash::seconds);
   register_game_controller(registry);
 }
 

@@ -15,10 +15,10 @@ WindowModeOptions parse(std::vector<std::string_view> words) { return parse_wind
 TEST(WindowOptions, DefaultsAndEveryOption) {
   const WindowModeOptions d = parse({});
   EXPECT_EQ(d.size, glm::ivec2(1280, 720));
-  EXPECT_FALSE(d.fullscreen || d.debug || d.screenshot || d.measure || d.scene || d.data_dir);
+  EXPECT_FALSE(d.fullscreen || d.debug || d.screenshot || d.measure || d.scene || d.data_dir || d.script);
 
   const WindowModeOptions o = parse({"--window", "1170x540", "--fullscreen", "--scene", "3", "--data-dir=/tmp/hb",
-                                     "--screenshot", "out.png", "--after", "2.5", "--debug"});
+                                     "--screenshot", "out.png", "--after", "2.5", "--debug", "--script", "set_up.sim"});
   EXPECT_EQ(o.size, glm::ivec2(1170, 540));
   EXPECT_TRUE(o.fullscreen);
   EXPECT_TRUE(o.debug);
@@ -26,6 +26,7 @@ TEST(WindowOptions, DefaultsAndEveryOption) {
   EXPECT_EQ(o.data_dir, std::filesystem::path("/tmp/hb"));
   EXPECT_EQ(o.screenshot, std::filesystem::path("out.png"));
   EXPECT_DOUBLE_EQ(o.after, 2.5);
+  EXPECT_EQ(o.script, std::filesystem::path("set_up.sim"));
   EXPECT_EQ(parse({"--measure", "5"}).measure, 5.0);
   EXPECT_TRUE(parse({"--help"}).help);
 }
@@ -59,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadWindowLine{{"--screenshot", "a.png", "--after", "soon"}, "--after \"soon\""},
                       BadWindowLine{{"--screenshot", "a.png", "--measure", "3"}, "cannot be used together"},
                       BadWindowLine{{"--screenshot", ""}, "--screenshot needs a value"},
+                      BadWindowLine{{"--script"}, "--script needs a value"},
                       BadWindowLine{{"--fullscreen=yes"}, "--fullscreen takes no value"},
                       BadWindowLine{{"--fps"}, "unknown option \"--fps\""}));
 

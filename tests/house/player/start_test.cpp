@@ -1,5 +1,5 @@
 // Scene start: the player's body and timer, the weapon chooser hidden, the switch-weapons
-// button enabled exactly when one of tools 0..2 is owned, the night-vision and pick-lock
+// button enabled when one of tools 0..2 or a light a chooser slot needs (3, 4) is owned, the night-vision and pick-lock
 // buttons locked by ownership in their houses, and the house-start analytics event.
 #include <gtest/gtest.h>
 
@@ -45,14 +45,16 @@ TEST(Start, FindsAndHidesTheWeaponChooser) {
   EXPECT_FALSE(panel.active_self());
 }
 
-TEST(Start, SwitchWeaponsButtonIsEnabledExactlyWhenOneOfToolsZeroToTwoIsOwned) {
+TEST(Start, SwitchWeaponsButtonIsEnabledWhenAToolOfTheOldRuleOrOfAChooserSlotIsOwned) {
+  // Owning only the flashlight (3) or only the lighter (4) enables it too: those are lights
+  // the chooser offers, so the button must lead to them.
   const std::vector<std::set<int>> owned_sets = {{}, {0}, {1}, {2}, {0, 2}, {3}, {4}, {3, 4}, {1, 4}};
   for (const auto& owned : owned_sets) {
     StartHouse h;
     h.wire();
     for (int tool : owned) h.own_tool(tool);
     h.step();
-    const bool expected = owned.count(0) || owned.count(1) || owned.count(2);
+    const bool expected = !owned.empty();
     std::string label;
     for (int tool : owned) label += std::to_string(tool);
     EXPECT_EQ(h.switch_button.interactable, expected) << "owned {" << label << "}";

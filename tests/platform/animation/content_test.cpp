@@ -59,6 +59,7 @@ TEST_F(AnimationContentTest, EachClipAnimatesOnlyThePartsOfItsRigFamily) {
       {"sliding_door_", {"LeftDoor", "RightDoor"}},
       {"lift_doors_", {"LeftDoor", "RightDoor"}},
       {"lift_cabin_", {"Cabin"}},
+      {"peek_", {"Shutter"}},
       {"hands_", {"ArmL", "ArmR"}},
       {"neighbour_", {"Body", "Head", "ArmL", "ArmR", "LegL", "LegR"}},
       {"dog_", {"", "Body", "Head", "LegFL", "LegFR", "LegBL", "LegBR", "Tail"}},
