@@ -285,6 +285,10 @@ Parsed parse_command(const LineParser& p) {
     p.expect_words(2, "walk-to SPOT_PATH");
     return {WalkTo{p.word(1)}};
   }
+  if (name == "face") {
+    p.expect_words(2, "face SPOT_PATH");
+    return {Face{p.word(1)}};
+  }
   throw Bad{"unknown command " + quoted(name)};
 }
 

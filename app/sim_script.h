@@ -127,10 +127,14 @@ struct WalkTo {
   std::string spot;
   bool operator==(const WalkTo&) const = default;
 };
+struct Face {
+  std::string spot;  // the object the player turns to look at, level
+  bool operator==(const Face&) const = default;
+};
 
 using Command = std::variant<Wait, Frames, Press, Call, PrefSetInt, PrefSetString, PrefDelete, HoldJoystick,
                              Turn, Load, ExpectPrefInt, ExpectPrefString, ExpectActive, ExpectField, ExpectText,
-                             ExpectScene, ExpectEvent, Place, WalkTo>;
+                             ExpectScene, ExpectEvent, Place, WalkTo, Face>;
 
 bool is_expectation(const Command& command);
 

@@ -3,10 +3,12 @@
 
 #include "house/opponents/neighbour_controller.h"
 #include "house/outcomes/level_failed.h"
+#include "house/player/carry_loose_object.h"
 #include "house/player/collectable_script.h"
 #include "house/player/door.h"
 #include "house/player/game_controller.h"
 #include "house/player/gameplay_ui_controller.h"
+#include "house/player/offer_to_player.h"
 #include "house/player/weapon_changer.h"
 #include "platform/core/registry.h"
 
@@ -151,6 +153,13 @@ void register_player_types(Registry& registry) {
       .field("lockImage", &weaponChanger::lockImage)
       .field("lighter", &weaponChanger::lighter);
   register_game_controller(registry);
+  registry.add<OfferToPlayer>("OfferToPlayer")
+      .field("offered", &OfferToPlayer::offered)
+      .field("carry", &OfferToPlayer::carry);
+  registry.add<CarryLooseObject>("CarryLooseObject")
+      .field("carry_button", &CarryLooseObject::carry_button)
+      .field("carried", &CarryLooseObject::carried)
+      .op("Carry", &CarryLooseObject::Carry);
 }
 
 }  // namespace hb

@@ -60,13 +60,21 @@ class MarkedThings:
             self.add("Spots", obj(mark.name, position=(x, b + STAND_HEIGHT, z)), g, r, c)
             return
         prefab, root = MARKED_PREFABS[mark.kind]
-        inst = {"prefab": self.prefab(prefab, mark), "name": mark.name, "position": vec(x, b, z)}
+        inst = {"prefab": self.prefab(prefab, mark), "name": self.cell_name(mark), "position": vec(x, b, z)}
         yaw = FACINGS.get(mark.options.get("facing"), 0.0)
         if yaw:
             inst["rotation"] = vec(0, yaw, 0)
         if mark.kind == "figure":
             inst["overrides"] = {"": {"FigurePose": {"pose": mark.options["pose"]}}}
         self.add(root, inst, g, r, c)
+
+    def cell_name(self, mark):
+        """A throwable letter may be strewn over many cells (a loft full of pots): each cell is
+        then its own object, numbered in reading order, storey by storey (Pot1, Pot2, ...)."""
+        if mark.kind != "throwable":
+            return mark.name
+        cells = sum(1 for g in self.grids for row in g.mark for m in row if m is mark)
+        return mark.name if cells == 1 else f"{mark.name}{self.count('throwable ' + mark.name)}"
 
     # -- whole marks: every cell of a letter on this storey
     def marked_areas(self, g, groups):
