@@ -8,16 +8,17 @@
 namespace hb {
 
 void OfferToPlayer::on_trigger_enter(Collider& other) {
-  if (!offered || !other.object().compare_tag("Player")) return;
+  Object* thing = offered ? offered.get() : object().parent();
+  if (!thing || !other.object().compare_tag("Player")) return;
   auto* controller = other.object().get_component<Game_controller>();
   if (!controller) return;
   if (!carry) {
-    controller->Object_ToEatOrKeyPicked = offered;
+    controller->Object_ToEatOrKeyPicked = thing;
     return;
   }
   if (controller->Picked_Up) return;
-  controller->Object_toPick = offered;
-  controller->rb_objecttoPick = offered->get_component<RigidBody>();
+  controller->Object_toPick = thing;
+  controller->rb_objecttoPick = thing->get_component<RigidBody>();
 }
 
 }  // namespace hb

@@ -13,7 +13,7 @@ namespace hb {
 
 class OfferToPlayer : public Component {
  public:
-  Ref<Object> offered;  // what the player may eat, take or open, or carry
+  Ref<Object> offered;  // what the player may eat, take, open or carry; empty: the volume's parent
   bool carry = false;   // true: a loose object to carry and throw
 
   void on_trigger_enter(Collider& other) override;

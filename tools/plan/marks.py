@@ -20,8 +20,10 @@ MARKED_ROOTS = ("Food", "Keys", "Cases", "Throwables", "Tools", "PeekPoints", "F
                 "Streets", "Animals", "Spots", "Navigation")
 # Objects whose HUD button the player controller acts on through Object_ToEatOrKeyPicked.
 EAT_KEY_CASE = ("Food", "Keys", "Cases")
-# Doors are walked through (automatic ones open as the walker looks at them); the rest stops a walker.
-NOT_WALKABLE = tuple(k for k in BLOCKING if k not in DOORS) + FURNITURE + ("furniture", "valuable", "open_upstairs")
+# Doors are walked through (automatic ones open as the walker looks at them); the rest stops a
+# walker, a loose pot on the floor too (its body is solid).
+NOT_WALKABLE = tuple(k for k in BLOCKING if k not in DOORS) + FURNITURE + ("furniture", "valuable", "open_upstairs",
+                                                                          "throwable")
 
 
 class MarkedThings:
