@@ -14,7 +14,7 @@ class Game_controller;
 
 class CarryLooseObject : public Component {
  public:
-  Ref<Object> carry_button;  // the HUD's carry button, hidden once the object is in hand
+  Ref<Object> carry_button;  // the HUD's pick-up button (a house with loose objects sets it)
   Ref<Object> carried;       // code: the object in hand, until it has left the hands
 
   void start() override;
