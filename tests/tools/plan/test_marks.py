@@ -100,6 +100,19 @@ class SingleCellThings(unittest.TestCase):
         scene = build(with_cells(ROOM, ".....", ".P.ab", ".....") + "mark a food Supper\nmark b key Brass\n")
         self.assertNotIn("overrides", find(scene["objects"], "Player"))
 
+    def test_a_throwable_letter_strewn_over_cells_numbers_its_objects_in_reading_order(self):
+        scene = build(with_cells(ROOM, "o...o", ".P...", "..o..") + "mark o throwable Pot\nnavigation\n")
+        pots = find(scene["objects"], "Throwables")["children"]
+        self.assertEqual([(p["name"], p["position"][0], p["position"][2]) for p in pots],
+                         [("Pot1", 2.5, 4.5), ("Pot2", 6.5, 4.5), ("Pot3", 4.5, 2.5)])
+        # A pot's body is solid: a walker goes round it.
+        cells = find(scene["objects"], "Navigation")["components"][0]["fields"]["cells"]
+        self.assertEqual(cells[2][2], "#")
+        self.assertEqual(cells[2][3], ".")
+        # One cell keeps its mark's name, as every other single-cell mark does.
+        scene = build(with_cells(ROOM, ".....", ".P.o.", ".....") + "mark o throwable Pot\n")
+        self.assertEqual([p["name"] for p in find(scene["objects"], "Throwables")["children"]], ["Pot"])
+
     def test_figure_holds_its_pose_and_faces_its_way(self):
         scene = build(with_cells(ROOM, ".....", ".P.f.", ".....") + "mark f figure Dozing pose=reading facing=east\n")
         figure = find(scene["objects"], "Figures/Dozing")
