@@ -535,4 +535,18 @@ Runner::Result Runner::run_step(const ExpectNear& step) {
   return Result::check(ok, found);
 }
 
+// ---------------------------------------------------------------- facing
+
+Runner::Result Runner::run_step(const Face& step) {
+  Object* player = engine_.world().find_with_tag("Player");
+  if (!player) throw StepError{"no active object tagged \"Player\""};
+  const glm::vec3 here = player->transform().position();
+  const glm::vec3 there = object_at(engine_.world(), step.spot).transform().position();
+  if (flat_distance(here, there) < 1e-3f) throw StepError{"the player stands on " + quote(step.spot) + ": no way to face it"};
+  // The same yaw as a walk's: a bot that faces a thing after walk-to does not depend on the
+  // direction the walk's last leg happened to take.
+  player->transform().local_rotation = glm::angleAxis(std::atan2(there.x - here.x, there.z - here.z), glm::vec3(0, 1, 0));
+  return Result::done();
+}
+
 }  // namespace hb::app::sim

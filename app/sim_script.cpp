@@ -343,6 +343,10 @@ Parsed parse_command(const LineParser& p) {
     return {WalkTo{p.word(1)}};
   }
   if (name == "ads") return parse_ads(p);
+  if (name == "face") {
+    p.expect_words(2, "face SPOT_PATH");
+    return {Face{p.word(1)}};
+  }
   throw Bad{"unknown command " + quoted(name)};
 }
 

@@ -153,10 +153,15 @@ struct ExpectAdvert {
   std::optional<bool> shown;  // banners only
   bool operator==(const ExpectAdvert&) const = default;
 };
+struct Face {
+  std::string spot;  // the object the player turns to look at, level
+  bool operator==(const Face&) const = default;
+};
 
 using Command = std::variant<Wait, Frames, Press, Call, PrefSetInt, PrefSetString, PrefDelete, HoldJoystick,
                              Turn, Load, ExpectPrefInt, ExpectPrefString, ExpectActive, ExpectField, ExpectText,
-                             ExpectScene, ExpectEvent, Place, WalkTo, AdNetworkStep, ExpectAdvert, ExpectNear>;
+                             ExpectScene, ExpectEvent, Place, WalkTo, AdNetworkStep, ExpectAdvert, ExpectNear,
+                             Face>;
 
 bool is_expectation(const Command& command);
 

@@ -4,6 +4,7 @@
 #include "house/opponents/neighbour_controller.h"
 #include "house/outcomes/level_failed.h"
 #include "house/player/active_switch.h"
+#include "house/player/carry_loose_object.h"
 #include "house/player/collectable_script.h"
 #include "house/player/door.h"
 #include "house/player/game_controller.h"
@@ -12,6 +13,7 @@
 #include "house/player/light_flicker.h"
 #include "house/player/progress_fill.h"
 #include "house/player/tool_spot.h"
+#include "house/player/offer_to_player.h"
 #include "house/player/weapon_changer.h"
 #include "platform/core/registry.h"
 
@@ -175,6 +177,13 @@ void register_player_types(Registry& registry) {
   registry.add<LightFlicker>("LightFlicker").field("depth", &LightFlicker::depth).field("rate", &LightFlicker::rate);
   registry.add<LightFlash>("LightFlash").field("seconds", &LightFlash::seconds);
   register_game_controller(registry);
+  registry.add<OfferToPlayer>("OfferToPlayer")
+      .field("offered", &OfferToPlayer::offered)
+      .field("carry", &OfferToPlayer::carry);
+  registry.add<CarryLooseObject>("CarryLooseObject")
+      .field("carry_button", &CarryLooseObject::carry_button)
+      .field("carried", &CarryLooseObject::carried)
+      .op("Carry", &CarryLooseObject::Carry);
 }
 
 }  // namespace hb

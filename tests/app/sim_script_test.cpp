@@ -58,6 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"place Player AT Spots/Larder", Place{"Player", "Spots/Larder"}},
         GoodLine{"place \"Big Box\" AT \"Spots/By the door\"", Place{"Big Box", "Spots/By the door"}},
         GoodLine{"walk-to Spots/Larder # round the corner", WalkTo{"Spots/Larder"}},
+        GoodLine{"face Valuables/CashTin", Face{"Valuables/CashTin"}},
         // Blanks and tabs around words, a trailing comment, a CR from a Windows editor.
         GoodLine{"\t frames\t2   # two frames\r", Frames{2}},
         GoodLine{"press \"Canvas (1)/Play Button\"", Press{"Canvas (1)/Play Button"}},
@@ -129,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"place Player Spots/Larder", "`place PATH AT SPOT_PATH`"},
                       BadLine{"place Player at Spots/Larder", "found \"at\" for AT"},
                       BadLine{"walk-to", "`walk-to SPOT_PATH`"},
-                      BadLine{"walk-to A B", "`walk-to SPOT_PATH`"}));
+                      BadLine{"walk-to A B", "`walk-to SPOT_PATH`"},
+                      BadLine{"face", "`face SPOT_PATH`"}));
 
 TEST(ParseScript, ReportsEveryBadLineWithItsNumberAndRunsNone) {
   const Script script = parse_script("frames 1\nfly away\nwait 1\nframes x\n# fine\nexpect active A maybe\n");

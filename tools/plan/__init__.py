@@ -58,7 +58,8 @@ entry fails when the committed scene is not what the tool makes of its plan).
                                         one cell: the prefab (food.json, ..., tools/NAME.json)
                                         on the floor, under Food/, Keys/, Cases/, Throwables/,
                                         Tools/, PeekPoints/; a house with one food, key or case
-                                        points Object_ToEatOrKeyPicked at it
+                                        points Object_ToEatOrKeyPicked at it; a throwable
+                                        letter drawn in several cells makes NAME1, NAME2, ...
     figure NAME pose=sleeping|reading|fallen [facing=...]   figure_pose.json under Figures/
     hidden_door NAME [facing=...]       a wall-coloured door in a wall line (hidden_door.json)
     cctv / outdoor_counter NAME         a filled rectangle: the watchers' volume, sized to it

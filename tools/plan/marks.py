@@ -20,8 +20,10 @@ MARKED_ROOTS = ("Food", "Keys", "Cases", "Throwables", "Tools", "PeekPoints", "F
                 "Streets", "Animals", "Spots", "Navigation")
 # Objects whose HUD button the player controller acts on through Object_ToEatOrKeyPicked.
 EAT_KEY_CASE = ("Food", "Keys", "Cases")
-# Doors are walked through (automatic ones open as the walker looks at them); the rest stops a walker.
-NOT_WALKABLE = tuple(k for k in BLOCKING if k not in DOORS) + FURNITURE + ("furniture", "valuable", "open_upstairs")
+# Doors are walked through (automatic ones open as the walker looks at them); the rest stops a
+# walker, a loose pot on the floor too (its body is solid).
+NOT_WALKABLE = tuple(k for k in BLOCKING if k not in DOORS) + FURNITURE + ("furniture", "valuable", "open_upstairs",
+                                                                          "throwable")
 
 
 class MarkedThings:
@@ -60,13 +62,21 @@ class MarkedThings:
             self.add("Spots", obj(mark.name, position=(x, b + STAND_HEIGHT, z)), g, r, c)
             return
         prefab, root = MARKED_PREFABS[mark.kind]
-        inst = {"prefab": self.prefab(prefab, mark), "name": mark.name, "position": vec(x, b, z)}
+        inst = {"prefab": self.prefab(prefab, mark), "name": self.cell_name(mark), "position": vec(x, b, z)}
         yaw = FACINGS.get(mark.options.get("facing"), 0.0)
         if yaw:
             inst["rotation"] = vec(0, yaw, 0)
         if mark.kind == "figure":
             inst["overrides"] = {"": {"FigurePose": {"pose": mark.options["pose"]}}}
         self.add(root, inst, g, r, c)
+
+    def cell_name(self, mark):
+        """A throwable letter may be strewn over many cells (a loft full of pots): each cell is
+        then its own object, numbered in reading order, storey by storey (Pot1, Pot2, ...)."""
+        if mark.kind != "throwable":
+            return mark.name
+        cells = sum(1 for g in self.grids for row in g.mark for m in row if m is mark)
+        return mark.name if cells == 1 else f"{mark.name}{self.count('throwable ' + mark.name)}"
 
     # -- whole marks: every cell of a letter on this storey
     def marked_areas(self, g, groups):
@@ -202,8 +212,12 @@ class MarkedThings:
         if abs(yaw) > 1e-9:
             inst["rotation"] = vec(0, yaw, 0)
         if self.prefab_has(prefab, behaviour):
-            inst["overrides"] = {"": {behaviour: {"Dino_Path": [f"{root}/{path_name}/{p['name']}"
-                                                                for p in path["children"]]}}}
+            # A vehicle's path is a list of positions; an animal's loop names its waypoints.
+            if behaviour == "Vehicle":
+                dino_path = [p["position"] for p in path["children"]]
+            else:
+                dino_path = [f"{root}/{path_name}/{p['name']}" for p in path["children"]]
+            inst["overrides"] = {"": {behaviour: {"Dino_Path": dino_path}}}
         self.add(root, inst, g, r0, c0)
         self.add(root, path, g, r0, c0)
 

@@ -100,6 +100,19 @@ class SingleCellThings(unittest.TestCase):
         scene = build(with_cells(ROOM, ".....", ".P.ab", ".....") + "mark a food Supper\nmark b key Brass\n")
         self.assertNotIn("overrides", find(scene["objects"], "Player"))
 
+    def test_a_throwable_letter_strewn_over_cells_numbers_its_objects_in_reading_order(self):
+        scene = build(with_cells(ROOM, "o...o", ".P...", "..o..") + "mark o throwable Pot\nnavigation\n")
+        pots = find(scene["objects"], "Throwables")["children"]
+        self.assertEqual([(p["name"], p["position"][0], p["position"][2]) for p in pots],
+                         [("Pot1", 2.5, 4.5), ("Pot2", 6.5, 4.5), ("Pot3", 4.5, 2.5)])
+        # A pot's body is solid: a walker goes round it.
+        cells = find(scene["objects"], "Navigation")["components"][0]["fields"]["cells"]
+        self.assertEqual(cells[2][2], "#")
+        self.assertEqual(cells[2][3], ".")
+        # One cell keeps its mark's name, as every other single-cell mark does.
+        scene = build(with_cells(ROOM, ".....", ".P.o.", ".....") + "mark o throwable Pot\n")
+        self.assertEqual([p["name"] for p in find(scene["objects"], "Throwables")["children"]], ["Pot"])
+
     def test_figure_holds_its_pose_and_faces_its_way(self):
         scene = build(with_cells(ROOM, ".....", ".P.f.", ".....") + "mark f figure Dozing pose=reading facing=east\n")
         figure = find(scene["objects"], "Figures/Dozing")
@@ -181,8 +194,8 @@ class Movers(unittest.TestCase):
         self.assertEqual((bus["prefab"], bus["position"], bus["rotation"]), ("watchers/bus", [2.5, 0, 6.5], [0, 90, 0]))
         points = [p["position"] for p in find(scene["objects"], "Streets/Route9Path")["children"]]
         self.assertEqual(points, [[2.5, 0, 6.5], [7.5, 0, 6.5]])
-        self.assertEqual(bus["overrides"][""]["Vehicle"]["Dino_Path"],
-                         ["Streets/Route9Path/Point1", "Streets/Route9Path/Point2"])
+        # A vehicle's path is positions (an animal's loop names its waypoints).
+        self.assertEqual(bus["overrides"][""]["Vehicle"]["Dino_Path"], [[2.5, 0, 6.5], [7.5, 0, 6.5]])
 
     def test_an_animal_loop_keeps_its_corners_in_walking_order(self):
         text = with_cells(ROOM, "aaa..", "a.aP.", "aaa..") + "mark a animal Tom\n"
