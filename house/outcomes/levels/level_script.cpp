@@ -4,6 +4,7 @@
 
 #include "house/opponents/neighbour_animation_controller.h"
 #include "house/opponents/neighbour_controller.h"
+#include "house/opponents/out_side_house.h"
 #include "house/opponents/searching_for_player.h"
 #include "house/outcomes/level_cleared.h"
 #include "house/outcomes/level_failed.h"
@@ -63,6 +64,8 @@ void LevelScript::walk(bool on) {
   }
 }
 
+int LevelScript::thrown_out() const { return OutSide_House ? OutSide_House->Counting_objects : 0; }
+
 void LevelScript::register_fields(Registry& registry) {
   using L = LevelScript;
   registry.add<L>("LevelScript")
@@ -71,7 +74,8 @@ void LevelScript::register_fields(Registry& registry) {
       .field("Search_Player", &L::Search_Player)
       .field("Anim_Neighbour", &L::Anim_Neighbour)
       .field("Level_Clear", &L::Level_Clear)
-      .field("Level_Fail", &L::Level_Fail);
+      .field("Level_Fail", &L::Level_Fail)
+      .field("OutSide_House", &L::OutSide_House);
 }
 
 }  // namespace hb

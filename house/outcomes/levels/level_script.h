@@ -19,6 +19,7 @@ class Level_cleared;
 class Level_failed;
 class Neighbour_animationController;
 class Neighbour_controller;
+class OutSideHouse;
 class Registry;
 class Searching_forPlayer;
 
@@ -44,6 +45,7 @@ class LevelScript : public Component {
   Ref<Neighbour_animationController> Anim_Neighbour;
   Ref<Level_cleared> Level_Clear;
   Ref<Level_failed> Level_Fail;
+  Ref<OutSideHouse> OutSide_House;  // the outdoor counter, in the houses that count throws
 
   // Real seconds, then the player controller's MissionAccomplished; the clear follows.
   Sequence Quick_Finish(float wait);
@@ -58,6 +60,7 @@ class LevelScript : public Component {
   void finish_once(bool& latch, float wait);
   void fail_after(float seconds);
   void walk(bool on);  // patrol on or off, with the run flag the animation follows
+  int thrown_out() const;  // what the outdoor counter has counted; 0 without one
 };
 
 }  // namespace hb

@@ -2,6 +2,7 @@
 
 #include "house/outcomes/levels/countdown_plot.h"
 #include "house/outcomes/levels/level10_manager.h"
+#include "house/outcomes/levels/level11_manager.h"
 #include "house/outcomes/levels/level12_manager.h"
 #include "house/outcomes/levels/level13_manager.h"
 #include "house/outcomes/levels/level14_manager.h"
@@ -11,7 +12,9 @@
 #include "house/outcomes/levels/level4_manager.h"
 #include "house/outcomes/levels/level5_manager.h"
 #include "house/outcomes/levels/level6_manager.h"
+#include "house/outcomes/levels/level7_manager.h"
 #include "house/outcomes/levels/level8_manager.h"
+#include "house/outcomes/levels/level9_manager.h"
 #include "house/outcomes/levels/level_script.h"
 #include "platform/core/registry.h"
 
@@ -27,8 +30,11 @@ void register_level_types(Registry& registry) {
   Level4_manager::register_type(registry);
   Level5_manager::register_type(registry);
   Level6_manager::register_type(registry);
+  Level7_manager::register_type(registry);
   Level8_Manager::register_type(registry);
+  Level9_Manager::register_type(registry);
   Level10_manager::register_type(registry);
+  Level11_manager::register_type(registry);
   Level12_manager::register_type(registry);
   Level13_Manager::register_type(registry);
   Level14_manager::register_type(registry);

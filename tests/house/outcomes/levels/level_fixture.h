@@ -10,6 +10,7 @@
 
 #include "house/opponents/neighbour_animation_controller.h"
 #include "house/opponents/neighbour_controller.h"
+#include "house/opponents/out_side_house.h"
 #include "house/opponents/searching_for_player.h"
 #include "house/outcomes/level_cleared.h"
 #include "house/outcomes/level_failed.h"
@@ -35,6 +36,7 @@ struct PlotHouse : TestWorld {
   Object* exit = nullptr;
   Object* failed_panel = nullptr;
   Object* script_object = nullptr;
+  OutSideHouse* counter = nullptr;  // the outdoor counter, only its count takes part
 
   explicit PlotHouse(int house, int waypoints = 30) {
     register_level_types(Registry::instance());
@@ -63,6 +65,9 @@ struct PlotHouse : TestWorld {
     failed_panel = &world.create_object("FailedPanel");
     failed_panel->set_active(false);
     failed->Failed_panel = failed_panel;
+    Object& yard = world.create_object("Yard");
+    counter = &yard.add_component<OutSideHouse>();
+    counter->set_enabled(false);
     script_object = &world.create_object("Plot");
   }
 
@@ -75,6 +80,7 @@ struct PlotHouse : TestWorld {
     script.Anim_Neighbour = anim;
     script.Level_Clear = cleared;
     script.Level_Fail = failed;
+    script.OutSide_House = counter;
     return script;
   }
 

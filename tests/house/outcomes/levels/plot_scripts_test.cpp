@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "house/outcomes/levels/level10_manager.h"
+#include "house/outcomes/levels/level11_manager.h"
 #include "house/outcomes/levels/level12_manager.h"
 #include "house/outcomes/levels/level13_manager.h"
 #include "house/outcomes/levels/level14_manager.h"
@@ -12,7 +13,9 @@
 #include "house/outcomes/levels/level4_manager.h"
 #include "house/outcomes/levels/level5_manager.h"
 #include "house/outcomes/levels/level6_manager.h"
+#include "house/outcomes/levels/level7_manager.h"
 #include "house/outcomes/levels/level8_manager.h"
+#include "house/outcomes/levels/level9_manager.h"
 #include "platform/audio.h"
 #include "tests/house/outcomes/levels/level_fixture.h"
 
@@ -135,6 +138,54 @@ TEST(Level6Plot, OneKeyNeverWinsTwoWinThreeSecondsLater) {
   house.gc->Key_Picked = true;
   house.gc->Numberof_KeysPicked = 2;
   house.world.set_time_scale(0);  // paused: the finish counts real time
+  EXPECT_NEAR(house.seconds_until([&] { return house.won(); }), 3, kFrame);
+}
+
+TEST(Level7Plot, TheFifthThingThrownOutFinishes) {
+  PlotHouse house(7);
+  house.add_script<Level7_manager>();
+  house.counter->Counting_objects = 4;
+  house.run(5);
+  EXPECT_FALSE(house.won()) << "four are not enough";
+  house.counter->Counting_objects = 5;
+  EXPECT_NEAR(house.seconds_until([&] { return house.won(); }), 3, kFrame);
+}
+
+TEST(Level9Plot, TheOpenCaseAndOneThingThrownOutFinish) {
+  struct Case {
+    bool case_opened;
+    int thrown;
+    bool wins;
+  };
+  for (const Case c : {Case{true, 0, false}, Case{false, 3, false}, Case{true, 1, true}}) {
+    SCOPED_TRACE(testing::Message() << c.case_opened << " " << c.thrown);
+    PlotHouse house(9);
+    house.add_script<Level9_Manager>();
+    house.gc->Case_Opened = c.case_opened;
+    house.counter->Counting_objects = c.thrown;
+    house.run(4);
+    EXPECT_EQ(house.won(), c.wins);
+  }
+}
+
+TEST(Level11Plot, TheFoundDoorFinishesAndElevenThrowsWakeTheBaby) {
+  PlotHouse house(11);
+  auto& plot = house.add_script<Level11_manager>();
+  auto& baby = house.object("Nursery", true).add_component<AudioSource>();
+  baby.set_enabled(false);
+  Object& door = house.object("NurseryDoor", true);
+  door.set_layer(10);
+  plot.Baby_Voice_Source = &baby;
+  plot.Door_toRemovelayer = &door;
+  house.counter->Counting_objects = 10;
+  house.run(5);
+  EXPECT_FALSE(baby.enabled()) << "ten are not more than ten";
+  house.counter->Counting_objects = 11;
+  EXPECT_NEAR(house.seconds_until([&] { return baby.enabled(); }), 2, kFrame);
+  EXPECT_TRUE(plot.Sound_played);
+  EXPECT_EQ(door.layer(), 0);
+  EXPECT_FALSE(house.won());
+  house.gc->Door_Found = true;
   EXPECT_NEAR(house.seconds_until([&] { return house.won(); }), 3, kFrame);
 }
 

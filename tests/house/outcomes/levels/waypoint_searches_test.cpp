@@ -11,6 +11,7 @@
 #include "house/outcomes/levels/level3_manager.h"
 #include "house/outcomes/levels/level4_manager.h"
 #include "house/outcomes/levels/level6_manager.h"
+#include "house/outcomes/levels/level7_manager.h"
 #include "tests/house/outcomes/levels/level_fixture.h"
 
 namespace hb::test::levels {
@@ -51,8 +52,9 @@ TEST(WaypointSearches, EachHouseSearchesWhereItsListsAndLatchSay) {
   EXPECT_EQ(searches_of<Level3_Manager>(3, 18, 2), (V{3, 6, 11, 13, 17, 6, 11, 13, 17}));
   // House 4: latch true, set {11, 23, 29}, clear {6, 18}; 29 follows 23 and is passed.
   EXPECT_EQ(searches_of<Level4_manager>(4, 30, 2), (V{6, 11, 18, 23, 6, 11, 18, 23}));
-  // Houses 6 and 12: as house 4 with the latch false, so waypoint 6 of the first lap is passed.
+  // Houses 6, 7 and 12: as house 4 with the latch false, so waypoint 6 of the first lap is passed.
   EXPECT_EQ(searches_of<Level6_manager>(6, 30, 2), (V{11, 18, 23, 6, 11, 18, 23}));
+  EXPECT_EQ(searches_of<Level7_manager>(7, 30, 2), (V{11, 18, 23, 6, 11, 18, 23}));
   EXPECT_EQ(searches_of<Level12_manager>(12, 30, 2), (V{11, 18, 23, 6, 11, 18, 23}));
 }
 
