@@ -3,6 +3,7 @@
 // preset them.
 #include "house/opponents/register_opponents.h"
 
+#include "house/opponents/approach_warning.h"
 #include "house/opponents/neighbour_animation_controller.h"
 #include "house/opponents/neighbour_controller.h"
 #include "house/opponents/searching_for_player.h"
@@ -114,6 +115,7 @@ void register_opponent_types(Registry& registry) {
   register_neighbour_controller(registry);
   register_searching(registry);
   register_animation_controller(registry);
+  registry.add<ApproachWarning>("ApproachWarning").field("warned", &ApproachWarning::warned);
 }
 
 }  // namespace hb
