@@ -14,6 +14,7 @@
 #include "platform/backend/headless/event_log.h"
 #include "platform/backend/headless/memory_analytics.h"
 #include "platform/core/assets.h"
+#include "platform/input/key_shortcut.h"
 #include "platform/physics/character_mover.h"
 #include "platform/packages/joystick.h"
 #include "platform/core/registry.h"
@@ -310,6 +311,18 @@ Runner::Result Runner::run_step(const Call& step) {
                     arg_kind_name(op->arg) + ")"};
   }
   op->call(component, arg);
+  return Result::done();
+}
+
+// As the window's key does: the topmost on-screen button that answers the action.
+Runner::Result Runner::run_step(const Key& step) {
+  ShortcutAction action = ShortcutAction::context;
+  if (step.action == "run") action = ShortcutAction::run;
+  if (step.action == "pause") action = ShortcutAction::pause;
+  if (!shortcut_target(engine_.world(), action)) {
+    throw StepError{"no button on the screen answers the " + step.action + " key"};
+  }
+  if (!press_shortcut(engine_.world(), action)) throw StepError{"the " + step.action + " key clicked nothing"};
   return Result::done();
 }
 

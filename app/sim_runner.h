@@ -58,6 +58,7 @@ class Runner {
   Result run_step(const PrefSetString& step);
   Result run_step(const PrefDelete& step);
   Result run_step(const HoldJoystick& step);
+  Result run_step(const Key& step);
   Result run_step(const Turn& step);
   Result run_step(const Load& step);
   Result run_step(const ExpectPrefInt& step);

@@ -323,6 +323,14 @@ Parsed parse_command(const LineParser& p) {
     p.expect_words(4, "joystick X Y SECONDS");
     return {HoldJoystick{read_axis(p.word(1), "X"), read_axis(p.word(2), "Y"), read_seconds(p.word(3))}};
   }
+  if (name == "key") {
+    p.expect_words(2, "key context|run|pause");
+    const std::string& action = p.word(1);
+    if (action != "context" && action != "run" && action != "pause") {
+      throw Bad{"a key is context, run or pause, found " + quoted(action)};
+    }
+    return {Key{action}};
+  }
   if (name == "turn") {
     p.expect_words_between(2, 3, "turn YAW_DEGREES [PITCH_DEGREES]");
     const float pitch = p.count() == 3 ? read_degrees(p.word(2), "pitch") : 0.0f;

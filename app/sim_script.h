@@ -77,6 +77,11 @@ struct HoldJoystick {
   double seconds = 0;
   bool operator==(const HoldJoystick&) const = default;
 };
+// A key of the window's (E/Space, Shift, Esc/P), named by the action it stands for.
+struct Key {
+  std::string action;  // "context", "run" or "pause"
+  bool operator==(const Key&) const = default;
+};
 struct Turn {
   float yaw_degrees = 0;
   float pitch_degrees = 0;
@@ -159,7 +164,7 @@ struct Face {
 };
 
 using Command = std::variant<Wait, Frames, Press, Call, PrefSetInt, PrefSetString, PrefDelete, HoldJoystick,
-                             Turn, Load, ExpectPrefInt, ExpectPrefString, ExpectActive, ExpectField, ExpectText,
+                             Key, Turn, Load, ExpectPrefInt, ExpectPrefString, ExpectActive, ExpectField, ExpectText,
                              ExpectScene, ExpectEvent, Place, WalkTo, AdNetworkStep, ExpectAdvert, ExpectNear,
                              Face>;
 

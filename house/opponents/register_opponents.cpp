@@ -4,6 +4,7 @@
 #include "house/opponents/figure_pose.h"
 #include "house/opponents/register_opponents.h"
 
+#include "house/opponents/approach_warning.h"
 #include "house/opponents/neighbour_animation_controller.h"
 #include "house/opponents/neighbour_controller.h"
 #include "house/opponents/searching_for_player.h"
@@ -116,6 +117,7 @@ void register_opponent_types(Registry& registry) {
   register_searching(registry);
   register_animation_controller(registry);
   registry.add<FigurePose>("FigurePose").field("pose", &FigurePose::pose);
+  registry.add<ApproachWarning>("ApproachWarning").field("warned", &ApproachWarning::warned);
 }
 
 }  // namespace hb

@@ -7,6 +7,8 @@
 #include <imgui.h>
 #include <unistd.h>
 
+#include "platform/ui/overlay_places.h"
+
 namespace hb::gl {
 namespace {
 
@@ -17,9 +19,14 @@ constexpr ImGuiWindowFlags kPanelFlags =
 
 void draw_debug_overlay(const FrameStats& s, const std::optional<CrosshairHit>& hit, glm::vec2 screen, ImFont* font) {
   ImGui::PushFont(font);
-  ImGui::SetNextWindowPos({8, 8}, ImGuiCond_Always);
+  // In its own place, clear of the HUD's counter and buttons.
+  const ui::ScreenRect area = ui::debug_overlay_area(screen);
+  ImGui::SetNextWindowPos({area.min.x, area.min.y}, ImGuiCond_Always);
+  ImGui::SetNextWindowSize({area.size().x, area.size().y}, ImGuiCond_Always);
   ImGui::SetNextWindowBgAlpha(0.6f);
-  ImGui::Begin("Debug (F3)", nullptr, kPanelFlags | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoFocusOnAppearing);
+  ImGui::Begin("Debug (F3)", nullptr,
+               ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove |
+                   ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoScrollbar);
   ImGui::Text("%.1f fps  %.2f ms", static_cast<double>(s.fps), static_cast<double>(s.frame_ms));
   ImGui::Text("objects %zu  meshes %zu (culled %zu)", s.objects, s.meshes, s.culled);
   ImGui::Text("draw calls %d scene + %d ui", s.scene_draw_calls, s.ui_draw_calls);
@@ -43,17 +50,21 @@ void draw_debug_overlay(const FrameStats& s, const std::optional<CrosshairHit>& 
 void draw_captions(const std::vector<std::string>& captions, glm::vec2 screen, ImFont* font) {
   if (captions.empty()) return;
   ImDrawList& dl = *ImGui::GetForegroundDrawList();
-  // Large enough to read on a phone held at arm's length, whatever the window.
-  const float size = std::max(18.0f, screen.y * 0.035f);
-  float y = screen.y * 0.82f;
-  for (const std::string& line : captions) {
-    const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, line.c_str());
-    const ImVec2 at{(screen.x - extent.x) * 0.5f, y};
-    dl.AddRectFilled({at.x - size * 0.4f, at.y - size * 0.15f},
-                     {at.x + extent.x + size * 0.4f, at.y + extent.y + size * 0.15f}, IM_COL32(0, 0, 0, 170),
-                     size * 0.2f);
-    dl.AddText(font, size, at, IM_COL32(255, 255, 255, 255), line.c_str());
-    y += extent.y + size * 0.45f;
+  // In the band the HUD keeps free, bottom up, so a panel's buttons are never covered; large
+  // enough to read on a phone held at arm's length.
+  const ui::ScreenRect band = ui::caption_band(screen);
+  const float size = std::max(16.0f, 34.0f * ui::overlay_scale(screen));
+  const float pad = size * 0.4f;
+  const float wrap = band.size().x - 2.0f * pad;
+  float bottom = band.max.y;
+  for (auto it = captions.rbegin(); it != captions.rend(); ++it) {
+    const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, wrap, it->c_str());
+    const float top = bottom - extent.y - size * 0.3f;
+    if (top < band.min.y) break;  // the oldest give way when too many sound at once
+    const ImVec2 at{(screen.x - extent.x) * 0.5f, top + size * 0.15f};
+    dl.AddRectFilled({at.x - pad, top}, {at.x + extent.x + pad, bottom}, IM_COL32(0, 0, 0, 170), size * 0.2f);
+    dl.AddText(font, size, at, IM_COL32(255, 255, 255, 255), it->c_str(), nullptr, wrap);
+    bottom = top - size * 0.15f;
   }
 }
 

@@ -140,7 +140,12 @@ TEST_F(OutcomesInAHouse, TheTakeFliesToItsCounterAndWinsTheHouse) {
   ASSERT_NE(badge, nullptr) << "a shown copy of the template";
   EXPECT_EQ(badge->find_child("Amount")->get_component<ui::Text>()->text, "+60");
   engine.frames(60);
-  EXPECT_LT(glm::distance(ui::screen_rect(*badge).center(), ui::screen_rect(counter).center()), 1.0f);
+  // It flies to the counter and lands just beside it, never on its figures.
+  const ui::ScreenRect landed = ui::screen_rect(*badge);
+  const ui::ScreenRect figures = ui::screen_rect(counter);
+  EXPECT_NEAR(landed.center().y, figures.center().y, 1.0f);
+  EXPECT_GE(landed.min.x, figures.max.x);
+  EXPECT_LT(landed.min.x - figures.max.x, 10.0f);
 
   loot->Add_Cash(40);
   engine.frames(150);

@@ -1,0 +1,31 @@
+#include "platform/ui/overlay_places.h"
+
+namespace hb::ui {
+
+namespace {
+
+constexpr float kReferenceHeight = 1080.0f;
+// Between the run toggle (left) and the context buttons (right), below every panel's buttons.
+constexpr float kCaptionHalfWidth = 380.0f;
+constexpr float kCaptionTop = 865.0f;
+constexpr float kCaptionBottom = 1060.0f;
+// Below the loot counter and the OBJECTIVE and HELP buttons, above the joystick.
+constexpr glm::vec2 kDebugMin{40.0f, 240.0f};
+constexpr glm::vec2 kDebugMax{640.0f, 640.0f};
+
+}  // namespace
+
+float overlay_scale(glm::vec2 screen) { return screen.y / kReferenceHeight; }
+
+ScreenRect caption_band(glm::vec2 screen) {
+  const float s = overlay_scale(screen);
+  const float centre = screen.x * 0.5f;
+  return {{centre - kCaptionHalfWidth * s, kCaptionTop * s}, {centre + kCaptionHalfWidth * s, kCaptionBottom * s}};
+}
+
+ScreenRect debug_overlay_area(glm::vec2 screen) {
+  const float s = overlay_scale(screen);
+  return {kDebugMin * s, kDebugMax * s};
+}
+
+}  // namespace hb::ui

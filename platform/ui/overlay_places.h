@@ -1,0 +1,20 @@
+// Where the window draws its own overlays over the game: the captions of what is heard and
+// the debug overlay (F3). They are placed like the HUD, in reference units of a screen 1080
+// high, so the HUD's layouts can keep clear of them at any shape of screen (a test checks
+// every HUD prefab against them at 16:9 and 19.5:9). May touch: nothing.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "platform/ui/ui_types.h"
+
+namespace hb::ui {
+
+// Pixels per reference unit on this screen: the HUD's canvases follow the height.
+float overlay_scale(glm::vec2 screen);
+// Captions stack upwards from the bottom of this band, centred, wrapped to its width.
+ScreenRect caption_band(glm::vec2 screen);
+// The debug overlay is drawn inside this rect, below the HUD's top-left buttons.
+ScreenRect debug_overlay_area(glm::vec2 screen);
+
+}  // namespace hb::ui
