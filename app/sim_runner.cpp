@@ -21,6 +21,7 @@
 #include "platform/render/camera.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/button.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
@@ -323,6 +324,16 @@ Runner::Result Runner::run_step(const Key& step) {
     throw StepError{"no button on the screen answers the " + step.action + " key"};
   }
   if (!press_shortcut(engine_.world(), action)) throw StepError{"the " + step.action + " key clicked nothing"};
+  return Result::done();
+}
+
+Runner::Result Runner::run_step(const Type& step) {
+  Object& object = object_at(engine_.world(), step.path);
+  auto* field = object.get_component<ui::InputField>();
+  if (!field) throw StepError{"no InputField on " + quote(step.path)};
+  if (!object.active_in_hierarchy()) throw StepError{"the field " + quote(step.path) + " is not active"};
+  field->set_text(step.text);
+  field->end_edit();
   return Result::done();
 }
 

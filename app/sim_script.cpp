@@ -318,6 +318,10 @@ Parsed parse_command(const LineParser& p) {
     return {Call{p.word(1), p.word(2), p.word(3), arg.empty() ? std::nullopt : std::optional(std::move(arg))},
             true};
   }
+  if (name == "type") {
+    p.expect_prefix(2, "type PATH TEXT...");
+    return {Type{p.word(1), p.rest_after(1)}, true};
+  }
   if (name == "pref") return parse_pref(p);
   if (name == "joystick") {
     p.expect_words(4, "joystick X Y SECONDS");

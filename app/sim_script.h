@@ -57,6 +57,13 @@ struct Call {
   std::optional<std::string> arg;  // raw text; read per the operation's argument kind
   bool operator==(const Call&) const = default;
 };
+// Types into a text field as a player would: the field takes the text (its limit applies)
+// and ends the edit, running its end-of-edit calls.
+struct Type {
+  std::string path;
+  std::string text;
+  bool operator==(const Type&) const = default;
+};
 struct PrefSetInt {
   std::string key;
   int value = 0;
@@ -166,7 +173,7 @@ struct Face {
 using Command = std::variant<Wait, Frames, Press, Call, PrefSetInt, PrefSetString, PrefDelete, HoldJoystick,
                              Key, Turn, Load, ExpectPrefInt, ExpectPrefString, ExpectActive, ExpectField, ExpectText,
                              ExpectScene, ExpectEvent, Place, WalkTo, AdNetworkStep, ExpectAdvert, ExpectNear,
-                             Face>;
+                             Face, Type>;
 
 bool is_expectation(const Command& command);
 

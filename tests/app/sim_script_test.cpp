@@ -60,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"place \"Big Box\" AT \"Spots/By the door\"", Place{"Big Box", "Spots/By the door"}},
         GoodLine{"walk-to Spots/Larder # round the corner", WalkTo{"Spots/Larder"}},
         GoodLine{"face Valuables/CashTin", Face{"Valuables/CashTin"}},
+        GoodLine{"type Menu/CreateProfile/Panel/NameField Robin  Hood", Type{"Menu/CreateProfile/Panel/NameField", "Robin  Hood"}},
         // Blanks and tabs around words, a trailing comment, a CR from a Windows editor.
         GoodLine{"\t frames\t2   # two frames\r", Frames{2}},
         GoodLine{"press \"Canvas (1)/Play Button\"", Press{"Canvas (1)/Play Button"}},
