@@ -857,12 +857,11 @@ def showroom_building():
               slab("Ceiling", [-0.2, WALL_H, -0.2], [24.2, WALL_H + 0.15, 16.2], plaster_c, "plaster", collide=False)]
     rooms.append({"name": "Floors", "children": floors})
     # Outside walls: brick outside, the room's lining inside.
-    south_windows = [(2.5, 1.4, 0.9, 2.1), (6.0, 1.4, 0.9, 2.1), (9.5, 1.4, 0.9, 2.1), (15.0, 1.4, 0.9, 2.1),
-                     (21.0, 1.4, 0.9, 2.1)]
+    south_windows = [(2.5, 1.4, 0.9, 2.1), (9.5, 1.4, 0.9, 2.1), (15.0, 1.4, 0.9, 2.1), (21.0, 1.4, 0.9, 2.1)]
     north_windows = [(4.0, 1.4, 0.9, 2.1), (8.0, 1.4, 0.9, 2.1), (15.0, 1.4, 0.9, 2.1), (21.0, 1.4, 0.9, 2.1)]
-    front_door = (6.0, 1.2, 0.0, 2.2)
+    front_door = (6.0, 1.0, 0.0, 2.2)
     outer = []
-    outer += wall("South", "x", -0.05, -0.2, 24.2, south_windows, 0.15, brick, "brick")
+    outer += wall("South", "x", -0.05, -0.2, 24.2, south_windows + [front_door], 0.15, brick, "brick")
     outer += wall("North", "x", 16.05, -0.2, 24.2, north_windows, 0.15, brick, "brick")
     outer += wall("West", "z", -0.05, 0.0, 16.0, [(8.0, 1.4, 0.9, 2.1)], 0.15, brick, "brick")
     outer += wall("East", "z", 24.05, 0.0, 16.0, [(4.0, 1.4, 0.9, 2.1), (12.0, 1.4, 0.9, 2.1)], 0.15, brick,
@@ -870,11 +869,11 @@ def showroom_building():
     rooms.append({"name": "OutsideWalls", "children": outer})
     paper, cream = [1, 1, 1, 1], [0.95, 0.93, 0.88, 1]
     linings = []
-    linings += wall("GallerySouth", "x", 0.05, 0.0, 12.0, south_windows[:3], 0.05, cream, "plaster")
+    linings += wall("GallerySouth", "x", 0.05, 0.0, 12.0, south_windows[:2] + [front_door], 0.05, cream, "plaster")
     linings += wall("GalleryNorth", "x", 15.95, 0.0, 12.0, north_windows[:2], 0.05, cream, "plaster")
     linings += wall("GalleryWest", "z", 0.05, 0.0, 16.0, [(8.0, 1.4, 0.9, 2.1)], 0.05, cream, "plaster")
-    linings += wall("KitchenSouth", "x", 0.05, 12.0, 18.0, [south_windows[3]], 0.05, [0.9, 0.95, 0.9, 1], "plaster")
-    linings += wall("BathSouth", "x", 0.05, 18.0, 24.0, [south_windows[4]], 0.05, [0.85, 0.92, 1, 1], "tiles")
+    linings += wall("KitchenSouth", "x", 0.05, 12.0, 18.0, [south_windows[2]], 0.05, [0.9, 0.95, 0.9, 1], "plaster")
+    linings += wall("BathSouth", "x", 0.05, 18.0, 24.0, [south_windows[3]], 0.05, [0.85, 0.92, 1, 1], "tiles")
     linings += wall("BathEast", "z", 23.95, 0.0, 8.0, [(4.0, 1.4, 0.9, 2.1)], 0.05, [0.85, 0.92, 1, 1], "tiles")
     linings += wall("LivingNorth", "x", 15.95, 12.0, 18.0, [north_windows[2]], 0.05, paper, "wallpaper")
     linings += wall("BedroomNorth", "x", 15.95, 18.0, 24.0, [north_windows[3]], 0.05, [0.85, 0.9, 1, 1], "wallpaper")
@@ -894,6 +893,7 @@ def showroom_building():
     windows += [window("WindowW1", "z", -0.05, 8.0)]
     windows += [window(f"WindowE{i}", "z", 24.05, c) for i, c in enumerate([4.0, 12.0], 1)]
     rooms.append({"name": "Windows", "children": windows})
+    rooms.append({"name": "Doors", "children": [placed_prefab("door_hinged", "FrontDoor", [5.5, 0, 0])]})
     return rooms
 
 
@@ -937,6 +937,25 @@ def showroom_gallery():
     return out, lights
 
 
+def figure(name, clip, position, yaw=0):
+    o = placed_prefab("owner_figure", name, position, yaw)
+    o["overrides"] = {"": {"ClipPlayer": {"clip": clip, "play_automatically": True}}}
+    return o
+
+
+def showroom_figures():
+    """The owner in each of his moves on the lawn, facing the street, and asleep and reading
+    indoors."""
+    moves = ["neighbour_walk", "neighbour_run", "neighbour_kick", "neighbour_punch", "neighbour_point",
+             "neighbour_phone_talk", "neighbour_fall"]
+    lawn = [figure("Owner" + "".join(w.capitalize() for w in clip.split("_")[1:]), clip,
+                   [0.8 + i * 1.55 + (1.0 if i >= 3 else 0), 0, -2.2], 180)
+            for i, clip in enumerate(moves)]
+    indoors = [figure("OwnerAsleep", "neighbour_sleep", [21, 0, 15.1], 180),
+               figure("OwnerReading", "neighbour_read", [12.95, 0, 12.5], 90)]
+    return [{"name": "Owners", "children": lawn + indoors}]
+
+
 def showroom_outside():
     ground = [slab("Lawn", [-30, -0.2, -4], [54, -0.02, 40], [1, 1, 1, 1], "grass", tiling=[21, 11]),
               slab("Path", [5.2, -0.15, -4], [6.8, -0.01, 0], [0.75, 0.74, 0.72, 1], "tiles", tiling=[2, 4]),
@@ -971,15 +990,15 @@ def showroom_scene():
             {"name": "Furniture", "children": showroom_furniture()},
             {"name": "GalleryLights", "children": gallery_lights}]},
         {"name": "Valuables", "children": gallery},
-    ] + showroom_outside() + [
-        {"prefab": "player", "name": "Player", "position": [6, 0.9, 1.2],
+    ] + showroom_outside() + showroom_figures() + [
+        {"prefab": "player", "name": "Player", "position": [6, 0.9, -7.5],
          "overrides": {"": player_overrides}},
         {"prefab": "hud", "name": "HUD", "overrides": {
             "": overlay["overrides"]["HUD"],
             "ObjectivePanel": {"Mission_objective": {
                 "Char_array": "The kit showroom: every piece of furniture and every kind of loot. Take what you like."}}}},
     ] + overlay["objects"] + [
-        {"name": "OverlaySwitch", "layer": 2, "position": [6, 1.1, 1.2],
+        {"name": "OverlaySwitch", "layer": 2, "position": [6, 1.1, -7.5],
          "components": [{"type": "BoxCollider", "fields": {"is_trigger": True, "size": [2, 2.2, 2]}},
                         {"type": "enebleHud"}]}]
     for key, value in overlay["overrides"].items():
