@@ -32,3 +32,8 @@ if(HB_BUILD_TESTS)
     COMMAND "${Python3_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/tests/tools/make_materials_test.py"
     WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}")
 endif()
+if(HB_BUILD_TESTS)
+  add_test(NAME make_kit
+    COMMAND "${Python3_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/tests/tools/make_kit_test.py"
+    WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}")
+endif()

@@ -13,8 +13,12 @@ The kit is data written here so that forty looks share one set of helpers; run i
 change and commit what it writes. --check compares the committed files with what it would
 write and names every one that differs (the tests run it).
 
+It also writes docs/loot-kinds.md (the kinds with their suggested prices, for the menu) and
+the showroom scene, content/scenes/kit_showroom.json.
+
 Usage: make_kit.py [--check]
-Touches: content/prefabs/furniture/ and content/prefabs/valuables/ (reads only with --check).
+Touches: content/prefabs/furniture/, content/prefabs/valuables/, docs/loot-kinds.md and
+content/scenes/kit_showroom.json (reads only with --check).
 Standard library only.
 """
 
@@ -218,8 +222,7 @@ def bath():
          box("Rim", [0, 0.545, 0], [0.66, 0.012, 1.58], [0.8, 0.82, 0.84, 1], bevel=0.004),
          box("Water", [0, 0.5, 0.02], [0.62, 0.02, 1.5], [0.45, 0.65, 0.8, 0.55], bevel=0.004),
          cyl("Tap", [0, 0.64, -0.78], 0.04, 0.2, STEEL, texture="metal"),
-         box("Spout", [0, 0.72, -0.72], [0.035, 0.035, 0.14], STEEL, "metal", bevel=0.01),
-         box("Bathmat", [0, 0.006, 1.1], [0.55, 0.012, 0.45], [0.6, 0.75, 0.85, 1], "carpet", bevel=0.004)]
+         box("Spout", [0, 0.72, -0.72], [0.035, 0.035, 0.14], STEEL, "metal", bevel=0.01)]
     return p, []
 
 
@@ -358,8 +361,8 @@ def v_guitar():
     return [ball("Lower", [0, -0.22, 0], [0.36, 0.38, 0.09], body),
             ball("Upper", [0, -0.0, 0], [0.27, 0.28, 0.09], body),
             cyl("Hole", [0, -0.08, 0.044], 0.08, 0.004, BLACK, rotation=[90, 0, 0]),
-            box("Neck", [0, 0.3, 0.01], [0.05, 0.46, 0.025], BROWN, "wood", bevel=0.006),
-            box("Head", [0, 0.57, 0.005], [0.07, 0.12, 0.02], DARK_WOOD, "wood", bevel=0.008),
+            box("Neck", [0, 0.27, 0.01], [0.05, 0.4, 0.025], BROWN, "wood", bevel=0.006),
+            box("Head", [0, 0.52, 0.005], [0.07, 0.12, 0.02], DARK_WOOD, "wood", bevel=0.008),
             box("Bridge", [0, -0.25, 0.046], [0.1, 0.015, 0.006], BLACK, bevel=0.002)]
 
 
@@ -729,8 +732,23 @@ def dump(value, indent=0):
     return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
 
 
+LOOT_DOC = os.path.join("..", "..", "docs", "loot-kinds.md")  # relative to the prefab folder
+
+
+def loot_doc():
+    lines = ["# Loot kinds", "",
+             "The forty kinds of loot the houses hold and the menu's inventory pictures, by inventory",
+             "index (`itemNo`, the n of the \"Item\"+n preference), with the prefab that gives each its look",
+             "and a suggested sale price (`priceOfItems`). A house sets a valuable's own `priceReward`;",
+             "the suggested price is the prefab's default. Made by `tools/make_kit.py` with the prefabs.", "",
+             "| itemNo | kind | name shown | prefab | suggested price |", "|---|---|---|---|---|"]
+    for item, kind, label, price, _ in LOOT:
+        lines.append(f"| {item} | `{kind}` | {label} | `valuables/{kind}` | {price} |")
+    return "\n".join(lines) + "\n"
+
+
 def all_files():
-    files = {}
+    files = {LOOT_DOC: loot_doc()}
     for name, build in FURNITURE.items():
         note, doc = furniture_prefab(name, build)
         files[os.path.join("furniture", name + ".json")] = HEADER + note + dump(doc) + "\n"
@@ -749,7 +767,7 @@ def all_files():
 SHOWROOM = os.path.join(ROOT, "content", "scenes", "kit_showroom.json")
 COMMON_OVERLAY = os.path.join(ROOT, "content", "plans", "house_common.overlay.json")
 WALL_H = 3.0
-PLINTH_H = 1.3
+PLINTH_H = 1.45
 
 
 def solid(o):
@@ -1030,7 +1048,7 @@ def main():
     files = all_files()
     differing = []
     for rel, text in files.items():
-        path = os.path.join(PREFABS, rel)
+        path = os.path.normpath(os.path.join(PREFABS, rel))
         try:
             with open(path, encoding="utf-8") as f:
                 same = f.read() == text
@@ -1045,12 +1063,12 @@ def main():
                 f.write(text)
     if args.check:
         if differing:
-            print("make_kit: these prefabs differ from what tools/make_kit.py makes (run it): "
+            print("make_kit: these files differ from what tools/make_kit.py makes (run it): "
                   + ", ".join(differing), file=sys.stderr)
             return 1
-        print(f"make_kit: {len(files)} prefabs as the tool makes them")
+        print(f"make_kit: {len(files)} files as the tool makes them")
         return 0
-    print(f"make_kit: {len(files)} prefabs, {len(differing)} written")
+    print(f"make_kit: {len(files)} files, {len(differing)} written")
     with open(SHOWROOM, "w", encoding="utf-8") as f:
         f.write(SHOWROOM_HEADER + dump(showroom_scene()) + "\n")
     print(f"make_kit: {os.path.relpath(SHOWROOM, ROOT)} written")
