@@ -99,15 +99,16 @@ void main() {
   vec3 color = mix(base.rgb * light, base.rgb, u_emissive);
 #if GLASS
   // A pane shows what is behind it through its tint, turns into a mirror of the sky at
-  // grazing angles, and carries the sun's glint and a faint diagonal sheen so it reads as
-  // glass even at night.
+  // grazing angles and carries the sun's glint, so it reads as glass. Powers by repeated
+  // squaring: software rasterisers pay for pow() on every pixel of a window.
   vec3 view = normalize(u_camera_position - v_world);
-  float fresnel = pow(1.0 - abs(dot(n, view)), 3.0);
-  vec3 towards_sun = normalize(view + u_sun_direction);
-  float glint = pow(max(dot(n, towards_sun), 0.0), 64.0) * dot(u_sun_color, vec3(0.5));
-  float sheen = smoothstep(0.92, 1.0, sin(dot(v_world, vec3(2.2, 2.6, 2.2)))) * 0.18;
-  color = mix(color, u_sky_color + vec3(0.08), fresnel) + vec3(glint + sheen);
-  base.a = clamp(base.a + fresnel * 0.6 + glint + sheen, 0.0, 1.0);
+  float edge = 1.0 - abs(dot(n, view));
+  float fresnel = edge * edge * edge;
+  float glint = max(dot(n, normalize(view + u_sun_direction)), 0.0);
+  glint *= glint; glint *= glint; glint *= glint; glint *= glint; glint *= glint; glint *= glint;
+  glint *= dot(u_sun_color, vec3(0.5));
+  color = mix(color, u_sky_color + vec3(0.08), fresnel) + vec3(glint + 0.04);
+  base.a = clamp(base.a + fresnel * 0.6 + glint, 0.0, 1.0);
 #endif
   color = mix(u_fog_color, color, v_fog);
   o_color = vec4(color, base.a);
