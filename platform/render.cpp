@@ -14,7 +14,9 @@ void register_render_types(Registry& registry) {
       .field("color", &MeshRenderer::color)
       .field("texture", &MeshRenderer::texture)
       .field("tiling", &MeshRenderer::tiling)
-      .field("emissive", &MeshRenderer::emissive);
+      .field("emissive", &MeshRenderer::emissive)
+      .field("glass", &MeshRenderer::glass)
+      .field("bevel", &MeshRenderer::bevel);
   registry.add<Light>("Light")
       .field("kind", &Light::kind)
       .field("color", &Light::color)

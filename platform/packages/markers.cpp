@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/physics/physics.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -51,6 +53,26 @@ void show(Object* object, bool shown) {
 
 bool on_screen(glm::vec2 p, glm::vec2 screen) { return p.x >= 0 && p.y >= 0 && p.x < screen.x && p.y < screen.y; }
 
+bool within(const Object* object, const Object* root) {
+  for (; object; object = object->parent()) {
+    if (object == root) return true;
+  }
+  return false;
+}
+
+// What a look passes through: a volume, a pane one sees through, the marked thing itself.
+bool passes_through(const RayHit& hit, const Object* own) {
+  if (hit.collider && hit.collider->is_trigger) return true;
+  if (within(hit.object, own)) return true;
+  const auto* look = hit.object ? hit.object->get_component<MeshRenderer>() : nullptr;
+  return look && look->enabled() && (look->glass || look->color.a < 1.0f);
+}
+
+// Enough for a label behind a window, a volume and a pane; a look through more counts as
+// blocked rather than costing more rays.
+constexpr int kMaxPassThroughs = 8;
+constexpr float kStepPast = 0.01f;
+
 }  // namespace
 
 std::optional<glm::vec2> project_to_screen(const PinholeCamera& camera, glm::vec3 world_point, glm::vec2 screen_size) {
@@ -70,6 +92,22 @@ float bearing_degrees(const PinholeCamera& camera, glm::vec3 world_point) {
   const float ahead = glm::dot(to_point, heading);
   const float aside = glm::dot(to_point, glm::vec2{heading.y, -heading.x});
   return glm::degrees(std::atan2(aside, ahead));
+}
+
+bool view_blocked(const World& world, glm::vec3 from, glm::vec3 to, const Object* own) {
+  auto* physics = world.service<Physics>();
+  const float length = glm::length(to - from);
+  if (!physics || length <= kStepPast) return false;
+  const glm::vec3 direction = (to - from) / length;
+  float travelled = 0.0f;
+  for (int i = 0; i <= kMaxPassThroughs; ++i) {
+    const std::optional<RayHit> hit = physics->raycast(from + direction * travelled, direction, length - travelled);
+    if (!hit) return false;
+    if (!passes_through(*hit, own)) return true;
+    travelled += hit->distance + kStepPast;
+    if (travelled >= length) return false;
+  }
+  return true;
 }
 
 Object* find_marker_canvas(const World& world) {
@@ -147,7 +185,8 @@ void CompassMarkerOverlay::place_indicator(Marker& marker, const std::optional<P
   if (!shown) return;
   const glm::vec2 screen = ui::screen_size_of(world());
   const std::optional<glm::vec2> point = view ? project_to_screen(*view, marker.marked_point(), screen) : std::nullopt;
-  if (!point || (!on_screen(*point, screen) && !marker.clamp_to_edges)) {
+  if (!point || (!on_screen(*point, screen) && !marker.clamp_to_edges) ||
+      (marker.hidden_behind_walls && view_blocked(world(), view->position, marker.marked_point(), &marker.object()))) {
     show(shown, false);
     return;
   }

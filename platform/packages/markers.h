@@ -5,7 +5,9 @@
 // a compass bar, an icon on the bar. Each frame the overlay, on the canvas object, projects
 // every enabled marker through the main camera and places its indicator over the object;
 // a marker that is disabled, behind the camera or off the screen shows nothing (a marker may
-// instead stay pinned to the screen edge). May touch: the overlay canvas's objects.
+// instead stay pinned to the screen edge). A marker may also hide while a solid thing stands
+// between the camera and its point (a price label behind a wall); its compass icon still
+// shows the way. May touch: the overlay canvas's objects; ray casts through the physics.
 #pragma once
 
 #include <memory>
@@ -39,6 +41,10 @@ std::optional<glm::vec2> project_to_screen(const PinholeCamera& camera, glm::vec
 // Turn from the camera's heading to the point in degrees, -180..180, positive to the right.
 float bearing_degrees(const PinholeCamera& camera, glm::vec3 world_point);
 
+// Whether a solid collider stands between from and to, by the rule of
+// Marker::hidden_behind_walls; `own` (and its children) never block. False without physics.
+bool view_blocked(const World& world, glm::vec3 from, glm::vec3 to, const Object* own);
+
 // The overlay's canvas object, active or not (the HUD keeps it switched off at times).
 Object* find_marker_canvas(const World& world);
 
@@ -51,6 +57,10 @@ class Marker : public Component {
   glm::vec3 offset{0.0f, 0.5f, 0.0f};  // from the object's position to the marked point
   bool clamp_to_edges = false;  // true keeps a level target visible at the screen's edge
   bool show_on_compass = true;
+  // Hidden while a solid collider stands between the camera and the marked point. Trigger
+  // volumes, see-through things (glass, tinted panes) and the marked object itself hide
+  // nothing.
+  bool hidden_behind_walls = false;
 
   // The on-screen indicator, made under the overlay canvas on first use; nullptr when the
   // scene has no overlay canvas.

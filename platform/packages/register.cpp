@@ -24,7 +24,8 @@ void register_package_types(Registry& registry) {
       .field("color", &Marker::color)
       .field("offset", &Marker::offset)
       .field("clamp_to_edges", &Marker::clamp_to_edges)
-      .field("show_on_compass", &Marker::show_on_compass);
+      .field("show_on_compass", &Marker::show_on_compass)
+      .field("hidden_behind_walls", &Marker::hidden_behind_walls);
   registry.add<CompassMarkerOverlay>("CompassMarkerOverlay")
       .field("camera_name", &CompassMarkerOverlay::camera_name)
       .field("field_of_view", &CompassMarkerOverlay::field_of_view)

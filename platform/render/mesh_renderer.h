@@ -2,7 +2,10 @@
 // object's transform scale, in a material colour and optionally a picture. The window's
 // renderer draws every enabled one on an active object; headless runs only carry the data.
 // Unit sizes, before the scale: box 1 x 1 x 1, sphere 1 across, capsule and cylinder 1
-// across and 2 tall along Y, plane 1 x 1 in XZ facing +Y. May touch: nothing outside itself.
+// across and 2 tall along Y, plane 1 x 1 in XZ facing +Y; a bevel box is the box with its
+// edges and corners cut at `bevel` metres, whatever its scale (furniture, doors, frames).
+// Glass is see-through by its colour's alpha, reflects the sky at grazing angles and shows a
+// highlight of the sun. May touch: nothing outside itself.
 #pragma once
 
 #include <memory>
@@ -16,8 +19,8 @@
 
 namespace hb {
 
-enum class PrimitiveKind { box, sphere, capsule, cylinder, plane };
-inline constexpr int kPrimitiveKindCount = 5;
+enum class PrimitiveKind { box, sphere, capsule, cylinder, plane, bevel_box };
+inline constexpr int kPrimitiveKindCount = 6;
 
 inline constexpr ui::EnumNames<PrimitiveKind, kPrimitiveKindCount> kPrimitiveKindNames{{
     {PrimitiveKind::box, "box"},
@@ -25,7 +28,12 @@ inline constexpr ui::EnumNames<PrimitiveKind, kPrimitiveKindCount> kPrimitiveKin
     {PrimitiveKind::capsule, "capsule"},
     {PrimitiveKind::cylinder, "cylinder"},
     {PrimitiveKind::plane, "plane"},
+    {PrimitiveKind::bevel_box, "bevel_box"},
 }};
+
+// The widest cut a bevel box takes, as a share of its thinnest side: a thin shelf keeps a
+// flat face instead of turning into a blade.
+inline constexpr float kMaxBevelShare = 0.3f;
 
 class MeshRenderer : public Component {
  public:
@@ -35,6 +43,8 @@ class MeshRenderer : public Component {
   glm::vec2 tiling{1.0f, 1.0f};               // picture repeats across each face
   // Lit by nothing: shows its colour at full strength (lamp shades, screens, the exit sign).
   bool emissive = false;
+  bool glass = false;
+  float bevel = 0.03f;  // metres cut from each edge of a bevel box; other primitives ignore it
 };
 
 }  // namespace hb

@@ -1,5 +1,6 @@
 #include "platform/render/primitive_mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -35,6 +36,89 @@ MeshData box() {
   add_face(m, {0, -1, 0}, {-1, 0, 0}, {0, 0, 1}, 0.5f);
   add_face(m, {0, 0, 1}, {-1, 0, 0}, {0, 1, 0}, 0.5f);
   add_face(m, {0, 0, -1}, {1, 0, 0}, {0, 1, 0}, 0.5f);
+  return m;
+}
+
+// The bevel box: each face's quad drawn in by the bevel, a strip across each of the twelve
+// edges and a triangle on each of the eight corners. Every vertex is a corner of the unit
+// box; its inset says along which axes the bevel pulls it in.
+struct FaceAxes {
+  glm::vec3 n, u, v;
+};
+constexpr FaceAxes kBoxFaces[6] = {
+    {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},
+    {{0, -1, 0}, {-1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+};
+
+// The vertex at box corner `corner` (each axis +-1) as it belongs to the face along `face`.
+MeshVertex bevel_vertex(glm::vec3 corner, const FaceAxes& face, glm::vec3 normal) {
+  const glm::vec3 position = corner * 0.5f;
+  const glm::vec3 on_face = glm::abs(face.n);
+  const glm::vec2 uv{glm::dot(position, face.u) + 0.5f, glm::dot(position, face.v) + 0.5f};
+  return {position, normal, uv, -corner * (glm::vec3{1.0f} - on_face)};
+}
+
+const FaceAxes& face_along(glm::vec3 normal) {
+  for (const FaceAxes& f : kBoxFaces) {
+    if (f.n == normal) return f;
+  }
+  return kBoxFaces[0];
+}
+
+// Adds a polygon (3 or 4 vertices, in order round its edge) facing outward along its normal.
+void add_polygon(MeshData& m, std::vector<MeshVertex> corners) {
+  // Wound so that a sample bevel shows it from outside; the test holds it to that.
+  const glm::vec3 a = bevelled_position(corners[0], glm::vec3{1.0f}, 0.1f);
+  const glm::vec3 b = bevelled_position(corners[1], glm::vec3{1.0f}, 0.1f);
+  const glm::vec3 c = bevelled_position(corners[2], glm::vec3{1.0f}, 0.1f);
+  if (glm::dot(glm::cross(b - a, c - a), corners[0].normal) > 0.0f) std::reverse(corners.begin() + 1, corners.end());
+  const std::uint16_t base = index_of(m);
+  for (const MeshVertex& v : corners) m.vertices.push_back(v);
+  for (std::size_t i = 1; i + 1 < corners.size(); ++i) {
+    for (std::size_t k : {std::size_t{0}, i, i + 1}) m.indices.push_back(static_cast<std::uint16_t>(base + k));
+  }
+}
+
+MeshData bevel_box() {
+  MeshData m;
+  for (const FaceAxes& f : kBoxFaces) {
+    std::vector<MeshVertex> quad;
+    for (glm::vec2 t : {glm::vec2{-1, -1}, glm::vec2{1, -1}, glm::vec2{1, 1}, glm::vec2{-1, 1}}) {
+      quad.push_back(bevel_vertex(f.n + f.u * t.x + f.v * t.y, f, f.n));
+    }
+    add_polygon(m, quad);
+  }
+  // Edges: the pair of faces (axis a, axis b) meeting along the third axis c.
+  for (int a = 0; a < 3; ++a) {
+    for (int b = a + 1; b < 3; ++b) {
+      const int c = 3 - a - b;
+      for (float sa : {-1.0f, 1.0f}) {
+        for (float sb : {-1.0f, 1.0f}) {
+          glm::vec3 na{0.0f}, nb{0.0f}, along{0.0f};
+          na[a] = sa;
+          nb[b] = sb;
+          along[c] = 1.0f;
+          const glm::vec3 normal = glm::normalize(na + nb);
+          const glm::vec3 edge = na + nb;
+          add_polygon(m, {bevel_vertex(edge - along, face_along(na), normal),
+                          bevel_vertex(edge + along, face_along(na), normal),
+                          bevel_vertex(edge + along, face_along(nb), normal),
+                          bevel_vertex(edge - along, face_along(nb), normal)});
+        }
+      }
+    }
+  }
+  for (float sx : {-1.0f, 1.0f}) {
+    for (float sy : {-1.0f, 1.0f}) {
+      for (float sz : {-1.0f, 1.0f}) {
+        const glm::vec3 corner{sx, sy, sz};
+        const glm::vec3 normal = glm::normalize(corner);
+        add_polygon(m, {bevel_vertex(corner, face_along({sx, 0, 0}), normal),
+                        bevel_vertex(corner, face_along({0, sy, 0}), normal),
+                        bevel_vertex(corner, face_along({0, 0, sz}), normal)});
+      }
+    }
+  }
   return m;
 }
 
@@ -151,8 +235,19 @@ MeshData make_primitive_mesh(PrimitiveKind kind) {
     case PrimitiveKind::capsule: return capsule();
     case PrimitiveKind::cylinder: return cylinder();
     case PrimitiveKind::plane: return plane();
+    case PrimitiveKind::bevel_box: return bevel_box();
   }
   return box();
+}
+
+float effective_bevel(glm::vec3 scale, float bevel) {
+  const glm::vec3 size = glm::abs(scale);
+  return std::clamp(bevel, 0.0f, kMaxBevelShare * std::min({size.x, size.y, size.z}));
+}
+
+glm::vec3 bevelled_position(const MeshVertex& v, glm::vec3 scale, float bevel) {
+  const float w = effective_bevel(scale, bevel);
+  return v.position + v.inset * w / glm::max(glm::abs(scale), glm::vec3{1e-6f});
 }
 
 }  // namespace hb

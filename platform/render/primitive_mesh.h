@@ -18,7 +18,16 @@ struct MeshVertex {
   glm::vec3 position;
   glm::vec3 normal;
   glm::vec2 uv;
+  // Bevel boxes only: the axes along which this corner moves in by the bevel width, in
+  // world metres (the renderer divides by the instance's scale); zero elsewhere.
+  glm::vec3 inset{0.0f};
 };
+
+// Where a vertex of the unit mesh lands for an instance of this scale (per axis) and bevel
+// width in metres: the renderer's vertex shader does the same sum.
+glm::vec3 bevelled_position(const MeshVertex& v, glm::vec3 scale, float bevel);
+// The bevel width a box of this scale gets when `bevel` metres are asked for.
+float effective_bevel(glm::vec3 scale, float bevel);
 
 struct MeshData {
   std::vector<MeshVertex> vertices;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/render/primitive_mesh.h"
 #include "platform/render/render_settings.h"
 #include "platform/core/world.h"
 
@@ -16,7 +17,8 @@ glm::vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 // Half extents of each primitive at its unit size, for culling.
 glm::vec3 half_extent(PrimitiveKind kind) {
   switch (kind) {
-    case PrimitiveKind::box: return glm::vec3{0.5f};
+    case PrimitiveKind::box:
+    case PrimitiveKind::bevel_box: return glm::vec3{0.5f};
     case PrimitiveKind::sphere: return glm::vec3{0.5f};
     case PrimitiveKind::capsule:
     case PrimitiveKind::cylinder: return {0.5f, 1.0f, 0.5f};
@@ -42,11 +44,12 @@ bool outside(const Frustum& frustum, glm::vec3 centre, float radius) {
   return false;
 }
 
+glm::vec3 axis_scales(const glm::mat4& model) {
+  return {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))};
+}
+
 float bounding_radius(const glm::mat4& model, PrimitiveKind kind) {
-  const glm::vec3 e = half_extent(kind);
-  const glm::vec3 r{glm::length(glm::vec3(model[0])) * e.x, glm::length(glm::vec3(model[1])) * e.y,
-                    glm::length(glm::vec3(model[2])) * e.z};
-  return glm::length(r);
+  return glm::length(axis_scales(model) * half_extent(kind));
 }
 
 void read_settings(const World& world, SceneFrame& frame) {
@@ -71,12 +74,13 @@ void gather_meshes(const World& world, SceneFrame& frame) {
       ++frame.culled_objects;
       continue;
     }
-    const BatchKey key{r->primitive, r->texture.get(), r->emissive, r->color.a < 1.0f};
+    const BatchKey key{r->primitive, r->texture.get(), r->emissive, r->glass, r->glass || r->color.a < 1.0f};
     auto [it, added] = index.try_emplace(key, frame.batches.size());
     if (added) frame.batches.push_back(MeshBatch{key, r->texture, {}});
     const float distance = glm::length(centre - frame.camera.position);
+    const float bevel = r->primitive == PrimitiveKind::bevel_box ? effective_bevel(axis_scales(model), r->bevel) : 0.0f;
     frame.batches[it->second].instances.push_back(
-        {model, {r->color.r, r->color.g, r->color.b, r->color.a}, {r->tiling.x, r->tiling.y, distance, 0.0f}});
+        {model, {r->color.r, r->color.g, r->color.b, r->color.a}, {r->tiling.x, r->tiling.y, distance, bevel}});
     ++frame.mesh_objects;
   }
   std::sort(frame.batches.begin(), frame.batches.end(),

@@ -1,6 +1,6 @@
 // One frame of the 3D view as plain data, gathered from the world: the camera, the lights
 // that matter most, the fog, and the meshes grouped so each group is one instanced draw
-// call (primitive kind x picture x lit/emissive x opaque/see-through). The colour travels
+// call (primitive kind x picture x lit/emissive/glass x opaque/see-through). The colour travels
 // with each instance, so a house of many colours still costs one call per group. The
 // window's renderer uploads this; tests read it without a GPU.
 // May touch: the world, read-only.
@@ -30,17 +30,19 @@ inline constexpr std::size_t kMaxSceneParticles = 4000;
 struct MeshInstance {
   glm::mat4 model{1.0f};
   glm::vec4 color{1.0f};
-  glm::vec4 tiling{1.0f, 1.0f, 0.0f, 0.0f};  // xy: picture repeats; z: distance to the camera
+  // xy: picture repeats; z: distance to the camera; w: bevel width in metres (bevel boxes)
+  glm::vec4 tiling{1.0f, 1.0f, 0.0f, 0.0f};
 };
 
 struct BatchKey {
   PrimitiveKind primitive = PrimitiveKind::box;
   const ui::Sprite* texture = nullptr;
   bool emissive = false;
-  bool transparent = false;  // colour alpha below 1: drawn after the opaque ones, back to front
+  bool glass = false;
+  bool transparent = false;  // glass or colour alpha below 1: after the opaque ones, back to front
   friend auto operator<=>(const BatchKey& a, const BatchKey& b) {
-    return std::tuple(a.transparent, a.primitive, a.texture, a.emissive) <=>
-           std::tuple(b.transparent, b.primitive, b.texture, b.emissive);
+    return std::tuple(a.transparent, a.primitive, a.texture, a.emissive, a.glass) <=>
+           std::tuple(b.transparent, b.primitive, b.texture, b.emissive, b.glass);
   }
   friend bool operator==(const BatchKey&, const BatchKey&) = default;
 };

@@ -14,7 +14,7 @@ std::uint32_t read_be32(const unsigned char* p) {
   return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
 }
 
-// A scene must not reach outside content/pictures/, whatever it names.
+// A scene must not reach outside the picture folders, whatever it names.
 bool safe_name(std::string_view name) {
   if (name.empty() || name.front() == '/') return false;
   const std::filesystem::path path{std::string(name)};
@@ -24,8 +24,11 @@ bool safe_name(std::string_view name) {
   return true;
 }
 
-std::filesystem::path picture_file(const std::filesystem::path& content_dir, std::string_view name) {
-  std::filesystem::path file = content_dir / "pictures" / std::string(name);
+std::filesystem::path picture_file(const std::filesystem::path& content_dir, const std::filesystem::path& materials_dir,
+                                   std::string_view name) {
+  std::filesystem::path file = name.starts_with(kMaterialsPrefix)
+                                   ? materials_dir / std::string(name.substr(kMaterialsPrefix.size()))
+                                   : content_dir / "pictures" / std::string(name);
   if (file.extension() != ".png") file += ".png";
   return file;
 }
@@ -50,20 +53,31 @@ glm::vec2 png_size(const std::filesystem::path& file, std::string_view name) {
 
 }  // namespace
 
-std::shared_ptr<const Sprite> load_sprite(const std::filesystem::path& content_dir, std::string_view name) {
+std::filesystem::path default_materials_dir() {
+#ifdef HB_MATERIALS_DIR
+  return HB_MATERIALS_DIR;
+#else
+  return "content/materials";
+#endif
+}
+
+std::shared_ptr<const Sprite> load_sprite(const std::filesystem::path& content_dir, std::string_view name,
+                                          const std::filesystem::path& materials_dir) {
   if (name.empty()) throw AssetError("a picture field names no picture (an empty name)");
   if (!safe_name(name)) {
-    throw AssetError("picture \"" + std::string(name) + "\": names a place outside content/pictures/");
+    throw AssetError("picture \"" + std::string(name) + "\": names a place outside content/pictures/ and the materials");
   }
   auto sprite = std::make_shared<Sprite>();
   sprite->name = std::string(name);
-  sprite->file = picture_file(content_dir, name);
+  sprite->file = picture_file(content_dir, materials_dir, name);
   sprite->size = png_size(sprite->file, name);
   return sprite;
 }
 
-void set_sprite_loader(AssetLibrary& library, std::filesystem::path content_dir) {
-  library.set_loader<Sprite>([dir = std::move(content_dir)](std::string_view name) { return load_sprite(dir, name); });
+void set_sprite_loader(AssetLibrary& library, std::filesystem::path content_dir, std::filesystem::path materials_dir) {
+  library.set_loader<Sprite>([dir = std::move(content_dir), materials = std::move(materials_dir)](std::string_view name) {
+    return load_sprite(dir, name, materials);
+  });
 }
 
 }  // namespace hb::ui

@@ -16,6 +16,7 @@ static_assert(kShaderMaxLights == kMaxSceneLights);
 constexpr GLuint kInstanceModel = 3;  // four locations, one per column
 constexpr GLuint kInstanceColor = 7;
 constexpr GLuint kInstanceTiling = 8;
+constexpr GLuint kVertexInset = 9;
 
 const void* offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
@@ -47,8 +48,7 @@ SceneRenderer::SceneRenderer(GlslDialect dialect)
   // Every variant now: building one when a lamp first comes into view would stall that
   // frame, and a driver that cannot build them says so at start rather than mid-game.
   for (std::size_t lights = 0; lights <= max_lights_; ++lights) {
-    mesh_program(lights, false);
-    mesh_program(lights, true);
+    for (int surface = 0; surface < kSurfaceCount; ++surface) mesh_program(lights, static_cast<Surface>(surface));
   }
   glGenBuffers(1, &instance_buffer_);
   make_meshes();
@@ -85,6 +85,8 @@ void SceneRenderer::make_meshes() {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, offset(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, offset(offsetof(MeshVertex, uv)));
+    glEnableVertexAttribArray(kVertexInset);
+    glVertexAttribPointer(kVertexInset, 3, GL_FLOAT, GL_FALSE, stride, offset(offsetof(MeshVertex, inset)));
     glGenBuffers(1, &m.indices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
@@ -119,12 +121,13 @@ void SceneRenderer::make_particle_quad() {
   glVertexAttribDivisor(2, 1);
 }
 
-const Program& SceneRenderer::mesh_program(std::size_t lights, bool textured) {
+const Program& SceneRenderer::mesh_program(std::size_t lights, Surface surface) {
   lights = std::min<std::size_t>(lights, kMaxSceneLights);
-  std::unique_ptr<Program>& slot = mesh_programs_[lights][textured ? 1 : 0];
+  std::unique_ptr<Program>& slot = mesh_programs_[lights][static_cast<std::size_t>(surface)];
   if (!slot) {
     const std::string defines = "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define TEXTURED " +
-                                (textured ? "1" : "0") + "\n";
+                                (surface == kTextured ? "1" : "0") + "\n#define GLASS " +
+                                (surface == kGlass ? "1" : "0") + "\n";
     slot = std::make_unique<Program>(dialect_, "mesh", std::string(kMeshPositionCode) + kMeshVertexShader,
                                      defines + kMeshFragmentShader);
   }
@@ -200,6 +203,7 @@ void SceneRenderer::set_frame_uniforms(const Program& program, const SceneFrame&
   glUniform4fv(program.uniform("u_light_direction"), kMaxSceneLights, glm::value_ptr(direction[0]));
   glUniform3fv(program.uniform("u_camera_position"), 1, glm::value_ptr(frame.camera.position));
   glUniform3fv(program.uniform("u_fog_color"), 1, glm::value_ptr(frame.fog_color));
+  glUniform3fv(program.uniform("u_sky_color"), 1, glm::value_ptr(frame.background));
   glUniform1f(program.uniform("u_fog_density"), frame.fog_density);
 }
 
@@ -213,7 +217,9 @@ int SceneRenderer::draw_meshes(const SceneFrame& frame, TextureCache& textures) 
   std::size_t first = 0;
   bool blending = false;
   for (const MeshBatch& b : frame.batches) {
-    const Program& program = mesh_program(lights, b.texture != nullptr);
+    // A glass pane shows its tint, not a picture.
+    const Surface surface = b.key.glass ? kGlass : b.texture ? kTextured : kPlain;
+    const Program& program = mesh_program(lights, surface);
     if (&program != bound) {
       set_frame_uniforms(program, frame);
       bound = &program;
@@ -227,7 +233,7 @@ int SceneRenderer::draw_meshes(const SceneFrame& frame, TextureCache& textures) 
     const Mesh& m = meshes_[static_cast<std::size_t>(b.key.primitive)];
     glBindVertexArray(m.vao);
     point_instances(first);
-    if (b.texture) glBindTexture(GL_TEXTURE_2D, textures.get(b.texture.get(), Wrap::repeat));
+    if (surface == kTextured) glBindTexture(GL_TEXTURE_2D, textures.get(b.texture.get(), Wrap::repeat));
     glUniform1f(program.uniform("u_emissive"), b.key.emissive ? 1.0f : 0.0f);
     glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_SHORT, nullptr,
                             static_cast<GLsizei>(b.instances.size()));

@@ -53,7 +53,8 @@ class SceneRenderer {
 
   void make_meshes();
   void make_particle_quad();
-  const Program& mesh_program(std::size_t lights, bool textured);
+  enum Surface { kPlain, kTextured, kGlass, kSurfaceCount };
+  const Program& mesh_program(std::size_t lights, Surface surface);
   void set_frame_uniforms(const Program& program, const SceneFrame& frame);
   void upload_instances(const SceneFrame& frame);
   int draw_meshes(const SceneFrame& frame, TextureCache& textures);
@@ -62,8 +63,8 @@ class SceneRenderer {
   GlslDialect dialect_;
   std::size_t max_lights_ = kMaxSceneLights;
   Program particle_program_;
-  // By light count, then without and with a picture; built when first needed.
-  std::array<std::array<std::unique_ptr<Program>, 2>, kMaxSceneLights + 1> mesh_programs_{};
+  // By light count, then by surface; built when first needed.
+  std::array<std::array<std::unique_ptr<Program>, kSurfaceCount>, kMaxSceneLights + 1> mesh_programs_{};
   std::array<Mesh, kPrimitiveKindCount> meshes_{};
   GLuint instance_buffer_ = 0;
   GLuint particle_vao_ = 0;

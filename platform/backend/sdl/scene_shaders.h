@@ -1,8 +1,9 @@
 // The GLSL of the 3D view, without the version line (see gl_program.h). Attribute locations
 // are fixed in the source so no lookup is needed at run time. The mesh program is built once
-// per number of lights and with or without a picture (LIGHT_COUNT and TEXTURED are defined
-// in front of the source): a loop of known length unrolls, and software rasterisers, which
-// run both sides of a branch, pay for no light and no texture fetch that is not there.
+// per number of lights and per surface: plain, with a picture, glass (LIGHT_COUNT, TEXTURED
+// and GLASS are defined in front of the source): a loop of known length unrolls, and
+// software rasterisers, which run both sides of a branch, pay for no light, texture fetch or
+// reflection that is not there.
 // May touch: nothing.
 #pragma once
 
@@ -10,16 +11,23 @@ namespace hb::gl {
 
 inline constexpr int kShaderMaxLights = 8;  // must equal kMaxSceneLights
 
-// The instance's world position, for the mesh vertex shader.
+// The instance's world position, for the mesh vertex shader. A bevel box's corners move in
+// by the bevel width (i_tiling.w metres) along their inset axes, undoing the instance's
+// scale so the cut is as wide on a long shelf as on a small drawer; other meshes have no
+// inset (the attribute is off and reads zero).
 inline constexpr const char* kMeshPositionCode = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 3) in vec4 i_model0;
 layout(location = 4) in vec4 i_model1;
 layout(location = 5) in vec4 i_model2;
 layout(location = 6) in vec4 i_model3;
+layout(location = 8) in vec4 i_tiling;
+layout(location = 9) in vec3 a_inset;
 uniform mat4 u_view_projection;
 vec4 world_position() {
-  return mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0);
+  vec3 scale = vec3(length(i_model0.xyz), length(i_model1.xyz), length(i_model2.xyz));
+  vec3 local = a_position + a_inset * i_tiling.w / max(scale, vec3(1e-6));
+  return mat4(i_model0, i_model1, i_model2, i_model3) * vec4(local, 1.0);
 }
 )";
 
@@ -27,7 +35,6 @@ inline constexpr const char* kMeshVertexShader = R"(
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 7) in vec4 i_color;
-layout(location = 8) in vec4 i_tiling;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
@@ -70,6 +77,8 @@ uniform vec4 u_light_color[8];
 uniform vec4 u_light_direction[8];
 uniform vec3 u_fog_color;
 uniform float u_emissive;
+uniform vec3 u_camera_position;
+uniform vec3 u_sky_color;
 layout(location = 0) out vec4 o_color;
 vec3 lit(int i, vec3 n) {
   vec3 to_light = u_light_position[i].xyz - v_world;
@@ -88,6 +97,19 @@ void main() {
   vec3 light = u_ambient + u_sun_color * max(dot(n, u_sun_direction), 0.0);
   for (int i = 0; i < LIGHT_COUNT; ++i) light += lit(i, n);
   vec3 color = mix(base.rgb * light, base.rgb, u_emissive);
+#if GLASS
+  // A pane shows what is behind it through its tint, turns into a mirror of the sky at
+  // grazing angles and carries the sun's glint, so it reads as glass. Powers by repeated
+  // squaring: software rasterisers pay for pow() on every pixel of a window.
+  vec3 view = normalize(u_camera_position - v_world);
+  float edge = 1.0 - abs(dot(n, view));
+  float fresnel = edge * edge * edge;
+  float glint = max(dot(n, normalize(view + u_sun_direction)), 0.0);
+  glint *= glint; glint *= glint; glint *= glint; glint *= glint; glint *= glint; glint *= glint;
+  glint *= dot(u_sun_color, vec3(0.5));
+  color = mix(color, u_sky_color + vec3(0.08), fresnel) + vec3(glint + 0.04);
+  base.a = clamp(base.a + fresnel * 0.6 + glint, 0.0, 1.0);
+#endif
   color = mix(u_fog_color, color, v_fog);
   o_color = vec4(color, base.a);
 }

@@ -5,6 +5,8 @@
 
 #include "platform/packages/markers.h"
 #include "platform/packages/register.h"
+#include "platform/physics/physics.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/ui/text.h"
 #include "tests/platform/ui/ui_fixture.h"
 
@@ -142,6 +144,86 @@ TEST_F(MarkersTest, CompassIconsFollowTheBearing) {
   expect_near(ui::screen_rect(*right.compass_icon()).center(), {960 + 400 * 0.5f, 30});
   EXPECT_FALSE(behind.compass_icon()->active_self());
   EXPECT_EQ(gold->compass_icon(), nullptr);
+}
+
+// What stands between the camera at the origin and a point 10 m ahead hides a label there
+// only when it is solid and not see-through; a look passes on through volumes and panes.
+TEST_F(MarkersTest, OnlySolidThingsThatCannotBeSeenThroughBlockTheView) {
+  install_physics(world);
+  enum Look { none, opaque, glass, tinted };
+  struct Thing {
+    float z;
+    bool trigger;
+    Look look;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Thing> things;
+    bool blocked;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", {}, false},
+      {"a wall", {{5, false, opaque}}, true},
+      {"a wall without a look", {{5, false, none}}, true},
+      {"a room volume", {{5, true, opaque}}, false},
+      {"a window pane", {{5, false, glass}}, false},
+      {"a tinted pane", {{5, false, tinted}}, false},
+      {"a wall beyond the point", {{12, false, opaque}}, false},
+      {"a pane, a volume, then a wall", {{3, false, glass}, {5, true, none}, {7, false, opaque}}, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<Object*> made;
+    for (const Thing& t : c.things) {
+      Object& o = world.create_object("Thing");
+      o.transform().set_position({0, 0, t.z});
+      auto& box = o.add_component<BoxCollider>();
+      box.size = {4, 4, 0.2f};
+      box.is_trigger = t.trigger;
+      if (t.look != none) {
+        auto& r = o.add_component<MeshRenderer>();
+        r.glass = t.look == glass;
+        r.color.a = t.look == tinted ? 0.4f : 1.0f;
+      }
+      made.push_back(&o);
+    }
+    EXPECT_EQ(view_blocked(world, {0, 0, 0}, {0, 0, 10}, nullptr), c.blocked) << c.what;
+    for (Object* o : made) world.destroy_immediate(*o);
+  }
+}
+
+TEST_F(MarkersTest, ThePricedThingItselfNeverHidesItsOwnLabel) {
+  install_physics(world);
+  // A valuable's box collider, and a child part of its look with a collider of its own.
+  Object& vase = world.create_object("Vase");
+  vase.transform().set_position({0, 0, 10});
+  vase.add_component<BoxCollider>().size = glm::vec3(3.0f);
+  Object& handle = world.create_object("Handle", &vase);
+  handle.transform().local_position = {0, 0, -1.2f};
+  handle.add_component<BoxCollider>().size = glm::vec3(0.5f);
+  EXPECT_FALSE(view_blocked(world, {0, 0, 0}, {0, 0, 10}, &vase));
+  EXPECT_TRUE(view_blocked(world, {0, 0, 0}, {0, 0, 10}, nullptr));
+}
+
+// A price label behind a wall hides, while its compass icon still shows the way; it shows
+// again once the wall is gone. A marker that does not ask for it shows through walls.
+TEST_F(MarkersTest, ALabelBehindAWallHidesButTheCompassStillPointsToIt) {
+  install_physics(world);
+  Object& bar = make_rect("Compass", canvas, {0.5f, 0}, {0.5f, 0}, {-400, 0}, {400, 60});
+  canvas.get_component<CompassMarkerOverlay>()->compass_bar = &bar;
+  gold->hidden_behind_walls = true;
+  Marker& target = add_marked("Exit", {1, -0.5f, 10});
+  Object& wall = world.create_object("Wall");
+  wall.transform().set_position({0, 0, 5});
+  wall.add_component<BoxCollider>().size = {10, 4, 0.3f};
+  wall.add_component<MeshRenderer>();
+  tw.frames(1);
+  EXPECT_FALSE(gold->on_screen_indicator()->active_self());
+  EXPECT_TRUE(gold->compass_icon()->active_self());
+  EXPECT_TRUE(target.on_screen_indicator()->active_self());
+
+  world.destroy(wall);
+  tw.frames(2);
+  EXPECT_TRUE(gold->on_screen_indicator()->active_self());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // picture, emissive and see-through group whatever their colours; groups and instances in
 // the order the renderer needs; objects outside the view dropped; the lights that matter
 // chosen; the settings read, with defaults when a scene has none.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "platform/render/render_settings.h"
@@ -79,6 +81,44 @@ TEST_F(SceneFrameTest, OpaqueInstancesRunNearToFarAndSeeThroughOnesFarToNear) {
   };
   EXPECT_EQ(depths(f.batches[0]), (std::vector<float>{3, 6, 9}));
   EXPECT_EQ(depths(f.batches[1]), (std::vector<float>{9, 6, 3}));
+}
+
+// Glass blends with what is behind it, so it must come after every opaque group even at full
+// alpha, and panes of every tint share one call.
+TEST_F(SceneFrameTest, GlassOfAnyTintIsOneSeeThroughCallAfterTheOpaqueOnes) {
+  mesh({0, 0, 5}, PrimitiveKind::box, {0.6f, 0.8f, 0.9f, 1.0f}).glass = true;
+  mesh({0, 0, 6}, PrimitiveKind::box, {0.6f, 0.9f, 0.7f, 0.3f}).glass = true;
+  mesh({0, 0, 7});
+  mesh({0, 0, 8}, PrimitiveKind::box, {1, 1, 1, 0.5f});
+  const SceneFrame& f = build();
+  ASSERT_EQ(f.batches.size(), 3u);
+  EXPECT_FALSE(f.batches[0].key.transparent);
+  for (std::size_t i = 1; i < 3; ++i) EXPECT_TRUE(f.batches[i].key.transparent);
+  std::size_t panes = 0;
+  for (const MeshBatch& b : f.batches) {
+    if (b.key.glass) panes = b.instances.size();
+  }
+  EXPECT_EQ(panes, 2u);
+}
+
+// The cut a bevel box is drawn with travels with its instance, clamped to its thinnest side.
+TEST_F(SceneFrameTest, BevelBoxesCarryTheirCutOtherPrimitivesNone) {
+  MeshRenderer& door = mesh({0, 0, 5}, PrimitiveKind::bevel_box);
+  door.transform().local_scale = {0.9f, 2.0f, 0.05f};
+  door.bevel = 0.04f;
+  MeshRenderer& drawer = mesh({0, 0, 6}, PrimitiveKind::bevel_box);
+  drawer.bevel = 0.02f;
+  mesh({0, 0, 7}).bevel = 0.5f;
+  const SceneFrame& f = build();
+  std::vector<float> cuts;
+  for (const MeshBatch& b : f.batches) {
+    for (const MeshInstance& i : b.instances) cuts.push_back(i.tiling.w);
+  }
+  std::sort(cuts.begin(), cuts.end());
+  ASSERT_EQ(cuts.size(), 3u);
+  EXPECT_FLOAT_EQ(cuts[0], 0.0f);
+  EXPECT_FLOAT_EQ(cuts[1], 0.05f * kMaxBevelShare);
+  EXPECT_FLOAT_EQ(cuts[2], 0.02f);
 }
 
 TEST_F(SceneFrameTest, SwitchedOffAndOutOfViewMeshesAreNotDrawn) {

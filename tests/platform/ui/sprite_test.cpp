@@ -1,6 +1,9 @@
 // Pictures named by scenes: the size comes from the PNG header; a missing, broken or
 // out-of-folder picture is refused with its name and file.
+#include <fstream>
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/ui/sprite.h"
 #include "tests/platform/temp_dir.h"
@@ -20,10 +23,13 @@ std::string png_header(std::uint32_t width, std::uint32_t height) {
 
 class SpriteTest : public ::testing::Test {
  protected:
-  SpriteTest() { std::filesystem::create_directories(dir / "pictures" / "hud"); }
+  SpriteTest() {
+    std::filesystem::create_directories(dir / "pictures" / "hud");
+    std::filesystem::create_directories(dir / "made");
+  }
   std::string refusal(std::string_view name) {
     try {
-      ui::load_sprite(dir.path(), name);
+      ui::load_sprite(dir.path(), name, dir / "made");
     } catch (const AssetError& e) {
       return e.what();
     }
@@ -65,9 +71,38 @@ TEST_F(SpriteTest, BadPicturesAreRefusedByNameAndFile) {
       {"../secret", "outside content/pictures/"},
       {"/etc/passwd", "outside content/pictures/"},
       {"", "an empty name"},
+      {"materials/../../secret", "outside content/pictures/"},
+      {"materials/absent", "cannot open"},
   };
   for (const Case& c : cases) EXPECT_NE(refusal(c.name).find(c.says), std::string::npos) << c.name << ": " << refusal(c.name);
   EXPECT_NE(refusal("notes").find((dir / "pictures/notes.png").string()), std::string::npos);
+}
+
+TEST_F(SpriteTest, MaterialNamesComeFromTheMaterialsFolderNotThePictures) {
+  test::write_bytes(dir / "made/brick.png", png_header(256, 256));
+  test::write_bytes(dir / "pictures/brick.png", png_header(8, 8));
+  auto made = ui::load_sprite(dir.path(), "materials/brick", dir / "made");
+  EXPECT_EQ(made->file, dir / "made/brick.png");
+  EXPECT_EQ(made->size, glm::vec2(256, 256));
+  // Only the exact folder word switches: a picture folder of a similar name stays a picture.
+  std::filesystem::create_directories(dir / "pictures/materials_old");
+  test::write_bytes(dir / "pictures/materials_old/brick.png", png_header(8, 8));
+  EXPECT_EQ(ui::load_sprite(dir.path(), "materials_old/brick", dir / "made")->file,
+            dir / "pictures/materials_old/brick.png");
+}
+
+// The build made every listed material, at its listed size, where scenes find it.
+TEST(MaterialSet, EveryListedMaterialLoadsAtItsSize) {
+  std::ifstream in(std::filesystem::path(HB_CONTENT_DIR) / "materials" / "materials.json");
+  ASSERT_TRUE(in) << "no material list";
+  const nlohmann::json list = nlohmann::json::parse(in);
+  ASSERT_FALSE(list.empty());
+  for (const auto& entry : list) {
+    const std::string name = "materials/" + entry.at("name").get<std::string>();
+    const auto sprite = ui::load_sprite(HB_CONTENT_DIR, name);
+    const float size = entry.at("size").get<float>();
+    EXPECT_EQ(sprite->size, glm::vec2(size, size)) << name;
+  }
 }
 
 }  // namespace
