@@ -75,6 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCommandLine{{"sim", "--dt", "--seed", "3"}, "--dt needs a value"},
                       BadCommandLine{{"sim", "--scene", ""}, "--scene needs a value"},
                       BadCommandLine{{"sim", "--script", "/no/such/dir/x.sim"}, "--script \"/no/such/dir/x.sim\""},
+                      BadCommandLine{{"sim", "--script", "/dev/zero"}, "--script \"/dev/zero\": longer than 1048576 bytes"},
                       BadCommandLine{{"sim", "--data-dir", "/proc/housebreak-cannot"}, "/proc/housebreak-cannot"},
                       BadCommandLine{{"events", "--data-dir"}, "--data-dir needs a value"},
                       BadCommandLine{{"events", "--verbose"}, "unknown option \"--verbose\""},
@@ -108,6 +109,21 @@ TEST(SimCommand, ExitStatusFollowsTheExpectations) {
   const Ran unparsed = run_words({"sim", "--script", "-"}, "hop\n");
   EXPECT_EQ(unparsed.status, 1);
   EXPECT_NE(unparsed.out.find("error line 1: hop: unknown command \"hop\""), std::string::npos) << unparsed.out;
+}
+
+TEST(SimCommand, AScriptMayHoldOneMebibyteAndNoMore) {
+  constexpr std::size_t kLimit = 1 << 20;
+  std::string script = "pref set int Cash 3\nexpect pref int Cash 3\n";
+  script.append(kLimit - script.size() - 1, '#').push_back('\n');
+  ASSERT_EQ(script.size(), kLimit);
+  const Ran whole = run_words({"sim", "--script", "-"}, script);
+  EXPECT_EQ(whole.status, 0) << whole.err;
+  EXPECT_TRUE(whole.out.ends_with("1 passed, 0 failed\n")) << whole.out;
+
+  const Ran longer = run_words({"sim", "--script", "-"}, script + "\n");
+  EXPECT_EQ(longer.status, 2);
+  EXPECT_EQ(longer.err, "housebreak: --script \"-\": longer than 1048576 bytes (1 MiB), the most a script may hold\n");
+  EXPECT_EQ(longer.out, "") << "nothing ran";
 }
 
 TEST(SimCommand, RunsTheSceneGivenByIndexNameOrFile) {
