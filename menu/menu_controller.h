@@ -1,16 +1,15 @@
-// The main menu's process-wide flags, set by a house's HUD before it loads the menu, so the
-// menu knows which panel to open. May touch: nothing.
+// The main menu's component. Its process-wide flags, which a house's HUD sets before it loads
+// the menu, are declared in state/menu_flags.h so house mode never includes the menu.
+// May touch: nothing yet.
 #pragma once
 
 #include "platform/core/component.h"
+#include "state/menu_flags.h"
 
 namespace hb {
 
-// The component's behaviour lives with the main menu.
-class MenuController : public Component {
- public:
-  static inline bool isNext = false;
-  static inline bool Calledfrom_LevelsNext = false;
-};
+// The component's behaviour lives with the main menu; MenuController::isNext and
+// MenuController::Calledfrom_LevelsNext are the shared statics.
+class MenuController : public Component, public MenuControllerStatics {};
 
 }  // namespace hb
