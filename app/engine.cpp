@@ -111,7 +111,7 @@ void Engine::install_services(const EngineOptions& options) {
   }
   install_device(w);
   ui::install_ui(w);
-  w.add_service<SceneManager>(w, content_dir_);
+  w.add_service<SceneManager>(w, content_dir_).set_repeatable_async_loads(options.repeatable_async_loads);
   install_physics(w);
   install_animation(w, content_dir_);
   if (options.audio_output) {

@@ -53,6 +53,10 @@ struct EngineOptions {
   // (2026-01-01 09:00 UTC), so that runs do not depend on the day they are made.
   std::optional<LocalMoment> start_time;
   std::filesystem::path content_dir = HB_CONTENT_DIR;
+  // Headless runs repeat to the bit, so an asynchronous scene load lands at the end of the
+  // first frame after the one that asked, read on the main thread; the window reads it in the
+  // background and lands it when it is read (SceneManager::set_repeatable_async_loads).
+  bool repeatable_async_loads = true;
   // Makes the sound device's output (the window); empty plays silent, as headless runs do.
   std::function<std::unique_ptr<AudioOutput>()> audio_output;
 };
