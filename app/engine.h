@@ -61,7 +61,8 @@ struct EngineOptions {
   std::function<std::unique_ptr<AudioOutput>()> audio_output;
 };
 
-// The data folder cannot be used at all (it cannot be created, or is not writable).
+// The data folder cannot be used at all (it cannot be created, or is not a folder). A folder
+// that cannot be written is no error: the engine plays on a store in memory.
 struct EngineError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
@@ -103,6 +104,7 @@ class Engine {
   double frame_time_;
   std::filesystem::path content_dir_;
   std::optional<std::filesystem::path> data_dir_;
+  bool data_dir_read_only_ = false;  // nothing is written there: store and events in memory
   std::string store_note_;
   FixedClock clock_;
   std::unique_ptr<Prefs> prefs_;

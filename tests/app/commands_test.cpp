@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/backend/headless/event_log.h"
 #include "platform/backend/sqlite/sqlite_prefs.h"
 #include "platform/core/registry.h"
+#include "tests/platform/read_only_path.h"
 #include "tests/platform/temp_dir.h"
 
 namespace hb::app {
@@ -195,6 +197,30 @@ TEST(SimCommand, ADamagedSaveIsSetAsideSaidOnStderrAndPlayStartsFresh) {
     if (entry.path().filename() != kPrefsFileName && test::read_bytes(entry.path()) == damage) kept = true;
   }
   EXPECT_TRUE(kept);
+}
+
+// A data folder the game cannot write (a read-only disk or folder) used to stop the run; it
+// plays on from the saved values in memory, says so once, and writes nothing there.
+TEST(SimCommand, AReadOnlyDataFolderPlaysInMemoryFromTheSavedValuesAndSaysSoOnce) {
+  test::TempDir dir;
+  {
+    SqlitePrefsOpen opened = SqlitePrefs::open(dir / std::string(kPrefsFileName));
+    opened.store->set_int("Cash", 5);
+  }
+  std::vector<std::string> before;
+  for (const auto& entry : fs::directory_iterator(dir.path())) before.push_back(entry.path().string() + "=" + test::read_bytes(entry.path()));
+  test::ReadOnlyPath read_only(dir.path());
+  if (!read_only.holds()) GTEST_SKIP() << "cannot make a folder read-only here";
+  testing::internal::CaptureStderr();
+  const Ran ran = run_words({"sim", "--data-dir", dir.path().string(), "--script", "-"},
+                            "expect pref int Cash 5\npref set int Cash 6\npref set int Cash 7\nexpect pref int Cash 7\n");
+  const std::string stderr_text = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ran.status, 0) << ran.out << stderr_text;
+  EXPECT_EQ(std::count(stderr_text.begin(), stderr_text.end(), '\n'), 1) << stderr_text;
+  EXPECT_NE(stderr_text.find("progress will not be saved this run"), std::string::npos) << stderr_text;
+  std::vector<std::string> after;
+  for (const auto& entry : fs::directory_iterator(dir.path())) after.push_back(entry.path().string() + "=" + test::read_bytes(entry.path()));
+  EXPECT_EQ(after, before);
 }
 
 // ---------------------------------------------------------------- events and check-scenes
