@@ -191,7 +191,7 @@ bool PrefJournal::append(JournalOp op, std::string_view key, std::int64_t int_va
 
   const auto publish = [this](std::uint64_t at, RecordHead head, std::string_view k, std::string_view t) {
     unsigned char* place = ring() + at % capacity_;
-    std::memcpy(place + sizeof head, k.data(), k.size());
+    if (!k.empty()) std::memcpy(place + sizeof head, k.data(), k.size());
     if (!t.empty()) std::memcpy(place + sizeof head + k.size(), t.data(), t.size());
     head.magic = 0;
     head.checksum = checksum(head, place + sizeof head, k.size() + t.size());
