@@ -56,7 +56,6 @@ Verdict verdict_for(int rc) {
     case SQLITE_INTERRUPT:
     case SQLITE_READONLY:
     case SQLITE_PERM:
-    case SQLITE_CANTOPEN:
       return Verdict::unavailable;
     default:
       return Verdict::broken;
@@ -429,6 +428,11 @@ SqlitePrefsOpen SqlitePrefs::open(const fs::path& path) {
   if (fs::is_directory(folder, ec) && !writable(folder)) return read_only_store(path, "its folder is read-only");
   if (path_taken(path) && !writable(path)) return read_only_store(path, "the file is read-only");
 
+  // Each part of the note is logged once, as it is found.
+  const auto add_note = [&](const std::string& more) {
+    log::error(more);
+    result.note = result.note.empty() ? more : result.note + "; " + more;
+  };
   const fs::path wal = path.string() + "-wal";
   bool wal_damaged = false;
   if (path_taken(path) && path_taken(wal)) {
@@ -436,21 +440,17 @@ SqlitePrefsOpen SqlitePrefs::open(const fs::path& path) {
       wal_damaged = true;
       std::string error;
       std::optional<fs::path> aside = copy_aside(path, "-wal", error);
-      result.note = "the write-ahead log " + quoted(wal) + " of the preferences was damaged (" + *damage + "); " +
-                    (aside ? "kept a copy of the store and its log as " + quoted(*aside) + " and " + quoted(fs::path(aside->string() + "-wal"))
-                           : "could not keep a copy (" + error + ")") +
-                    "; the store keeps what the log held before the damage and what its write journal still holds";
-      log::error(result.note);
+      add_note("the write-ahead log " + quoted(wal) + " of the preferences was damaged (" + *damage + "); " +
+               (aside ? "kept a copy of the store and its log as " + quoted(*aside) + " and " +
+                            quoted(fs::path(aside->string() + "-wal"))
+                      : "could not keep a copy (" + error + ")") +
+               "; the store keeps what the log held before the damage and what its write journal still holds");
     }
   }
-  const auto add_note = [&](const std::string& more) {
-    result.note = result.note.empty() ? more : result.note + "; " + more;
-  };
   if (path_taken(path)) {
     Inspection inspection = inspect(path);
     if (inspection.verdict == Verdict::unavailable) {
       add_note("cannot use preferences file " + quoted(path) + ": " + inspection.reason + "; the file was left as it is");
-      log::error(result.note);
       return result;
     }
     if (inspection.verdict == Verdict::broken) {
@@ -458,26 +458,17 @@ SqlitePrefsOpen SqlitePrefs::open(const fs::path& path) {
       std::optional<fs::path> aside = move_aside(path, error);
       if (!aside) {
         add_note("preferences file " + quoted(path) + " is not a valid store (" + inspection.reason + ") and " + error);
-        log::error(result.note);
         return result;
       }
       add_note("preferences file " + quoted(path) + " was not a valid store (" + inspection.reason + "); moved it to " +
                quoted(*aside) + " and started a new empty store");
-      log::error(result.note);
     }
   }
   std::string error;
   std::string journal_note;
   result.store = create(path, error, journal_note, wal_damaged);
-  if (!journal_note.empty()) {
-    add_note(journal_note);
-    log::error(journal_note);
-  }
-  if (!result.store) {
-    std::string failure = error;
-    log::error(failure);
-    add_note(failure);
-  }
+  if (!journal_note.empty()) add_note(journal_note);
+  if (!result.store) add_note(error);
   return result;
 }
 
