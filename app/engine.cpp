@@ -93,7 +93,7 @@ Engine::~Engine() {
   deliver_kept_events(*world_);
   world_.reset();
   prefs_.reset();
-  if (data_dir_) log::close_file();
+  if (data_dir_ && !data_dir_read_only_) log::close_file();
 }
 
 void Engine::open_store(const EngineOptions& options) {
@@ -104,23 +104,34 @@ void Engine::open_store(const EngineOptions& options) {
   const DataDir dir = resolve_data_dir(options.data_dir);
   if (!dir.ok()) throw EngineError(dir.error);
   data_dir_ = dir.path;
+  data_dir_read_only_ = dir.read_only;
   // The log opens first, so that a store moved aside is reported in the folder it concerns.
-  log::open_file(dir.path / kLogFileName);
+  if (!dir.read_only) log::open_file(dir.path / kLogFileName);
   SqlitePrefsOpen opened = SqlitePrefs::open(dir.path / kPrefsFileName);
   store_note_ = opened.note;
   if (opened.store) {
     prefs_ = std::move(opened.store);
     return;
   }
-  log::error("playing on a store in memory: nothing will be saved this run");
-  prefs_ = std::make_unique<MemoryPrefs>();
+  auto memory = std::make_unique<MemoryPrefs>();
+  // A store that cannot be written still holds the player's progress: play on from it. The
+  // store has said once that nothing will be saved.
+  for (const PrefEntry& e : opened.saved) {
+    if (e.kind == PrefKind::integer) {
+      memory->set_int(e.key, e.int_value);
+    } else {
+      memory->set_string(e.key, e.text_value);
+    }
+  }
+  if (!opened.read_only) log::error("playing on a store in memory: nothing will be saved this run");
+  prefs_ = std::move(memory);
 }
 
 void Engine::install_services(const EngineOptions& options) {
   World& w = *world_;
   if (!on_system_clock_) w.add_service<FrameClock>(clock_, frame_time_);
   install_asset_loaders(w, content_dir_);
-  if (data_dir_) {
+  if (data_dir_ && !data_dir_read_only_) {
     w.add_service<EventLogAnalytics>(*data_dir_, &w.clock());
   } else {
     w.add_service<MemoryAnalytics>();
@@ -128,7 +139,7 @@ void Engine::install_services(const EngineOptions& options) {
   install_device(w);
   install_simulated_ad_network(w, options.seed);
   ui::install_ui(w);
-  w.add_service<SceneManager>(w, content_dir_);
+  w.add_service<SceneManager>(w, content_dir_).set_repeatable_async_loads(options.repeatable_async_loads);
   install_physics(w);
   install_animation(w, content_dir_);
   if (options.audio_output) {

@@ -59,11 +59,16 @@ struct EngineOptions {
   // The window plays on the machine's clock; start_time is then ignored.
   bool system_clock = false;
   std::filesystem::path content_dir = HB_CONTENT_DIR;
+  // Headless runs repeat to the bit, so an asynchronous scene load lands at the end of the
+  // first frame after the one that asked, read on the main thread; the window reads it in the
+  // background and lands it when it is read (SceneManager::set_repeatable_async_loads).
+  bool repeatable_async_loads = true;
   // Makes the sound device's output (the window); empty plays silent, as headless runs do.
   std::function<std::unique_ptr<AudioOutput>()> audio_output;
 };
 
-// The data folder cannot be used at all (it cannot be created, or is not writable).
+// The data folder cannot be used at all (it cannot be created, or is not a folder). A folder
+// that cannot be written is no error: the engine plays on a store in memory.
 struct EngineError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
@@ -107,6 +112,7 @@ class Engine {
   double frame_time_;
   std::filesystem::path content_dir_;
   std::optional<std::filesystem::path> data_dir_;
+  bool data_dir_read_only_ = false;  // nothing is written there: store and events in memory
   std::string store_note_;
   FixedClock clock_;
   SystemClock system_clock_;

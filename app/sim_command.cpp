@@ -1,10 +1,11 @@
 // The sim command: options, the script, the engine, the run, the dumps.
 #include "app/sim_command.h"
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
+#include <string>
 
 #include "app/cli.h"
 #include "app/sim_dump.h"
@@ -58,15 +59,34 @@ std::string non_empty(std::string_view option, std::string_view value) {
   return std::string(value);
 }
 
-// The script's text; throws UsageError when the file cannot be read.
+// Scripts are read whole before they run (a bad line is reported before anything plays), so
+// the input is capped: an endless stream (--script /dev/zero, a pipe that never closes) is
+// refused instead of growing memory. The longest script in the tests is a few kilobytes.
+constexpr std::size_t kMaxScriptBytes = 1 << 20;
+
+// Reads at most kMaxScriptBytes + 1 bytes: one more than allowed is enough to refuse.
+std::string read_capped(std::istream& in, const std::string& where) {
+  std::string text;
+  std::array<char, 64 * 1024> chunk{};
+  while (text.size() <= kMaxScriptBytes && in) {
+    const std::size_t room = kMaxScriptBytes + 1 - text.size();
+    in.read(chunk.data(), static_cast<std::streamsize>(std::min(room, chunk.size())));
+    text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) throw UsageError("--script " + quote(where) + ": cannot read the file");
+  if (text.size() > kMaxScriptBytes) {
+    throw UsageError("--script " + quote(where) + ": longer than " + std::to_string(kMaxScriptBytes) +
+                     " bytes (1 MiB), the most a script may hold");
+  }
+  return text;
+}
+
+// The script's text; throws UsageError when the file cannot be read or is too long.
 std::string read_script(const std::string& where, std::istream& in) {
-  if (where == "-") return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (where == "-") return read_capped(in, where);
   std::ifstream file(where, std::ios::binary);
   if (!file) throw UsageError("--script " + quote(where) + ": cannot open the file");
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (file.bad()) throw UsageError("--script " + quote(where) + ": cannot read the file");
-  return text.str();
+  return read_capped(file, where);
 }
 
 bool start_scene(Engine& engine, const std::string& scene, std::ostream& err) {

@@ -4,6 +4,56 @@
 namespace hb::app::sim {
 namespace {
 
+// Length of the well-formed UTF-8 sequence at the start of bytes, 0 when there is none
+// (overlong forms, surrogates and values past U+10FFFF are not well-formed).
+std::size_t utf8_sequence(std::string_view bytes) {
+  const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  const unsigned char lead = at(0);
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (bytes.size() < length || at(1) < low || at(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if (at(i) < 0x80 || at(i) > 0xBF) return 0;
+  }
+  return length;
+}
+
+// The store holds keys and texts as the bytes they were given, and a JSON text must be UTF-8:
+// a byte that is not part of a well-formed sequence is written as the four characters \xNN.
+std::string readable_utf8(std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(bytes.size());
+  while (!bytes.empty()) {
+    const std::size_t length = utf8_sequence(bytes);
+    if (length > 0) {
+      out.append(bytes.substr(0, length));
+      bytes.remove_prefix(length);
+      continue;
+    }
+    const auto byte = static_cast<unsigned char>(bytes.front());
+    out.append("\\x").push_back(kHex[byte >> 4]);
+    out.push_back(kHex[byte & 0xF]);
+    bytes.remove_prefix(1);
+  }
+  return out;
+}
+
 DumpJson vec3_json(const glm::vec3& v) { return DumpJson::array({v.x, v.y, v.z}); }
 
 DumpJson object_json(const Object& object) {
@@ -31,7 +81,8 @@ DumpJson object_json(const Object& object) {
 DumpJson dump_prefs(const Prefs& prefs) {
   DumpJson out = DumpJson::object();
   for (const PrefEntry& e : prefs.entries()) {
-    out[e.key] = e.kind == PrefKind::integer ? DumpJson(e.int_value) : DumpJson(e.text_value);
+    out[readable_utf8(e.key)] =
+        e.kind == PrefKind::integer ? DumpJson(e.int_value) : DumpJson(readable_utf8(e.text_value));
   }
   return out;
 }

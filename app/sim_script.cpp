@@ -387,6 +387,9 @@ std::optional<Step> parse_line(std::string_view line, int line_number, std::stri
 }
 
 Script parse_script(std::string_view text) {
+  // Editors on some systems open a UTF-8 file with a byte-order mark; it is not a command.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   Script script;
   std::string error;
   int line_number = 0;

@@ -117,6 +117,7 @@ int play(const WindowModeOptions& options, const Io& io) {
   register_render_types(Registry::instance());
   register_input_types(Registry::instance());
   EngineOptions engine_options;
+  engine_options.repeatable_async_loads = false;  // a player's disk may take its time
   const DataDir dir = resolve_data_dir(options.data_dir);
   if (!dir.ok()) throw UsageError("--data-dir: " + dir.error);
   engine_options.data_dir = dir.path;

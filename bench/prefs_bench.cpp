@@ -1,13 +1,16 @@
-// The cost of a preference write on the player's SQLite file: every set is a committed
-// transaction, and the game sets values in the middle of play (loot, energy, rewards), so the
-// tail matters as much as the median. Targets: median <= 50 us, 99.9th percentile <= 1 ms.
-// Checkpoints run between samples, as the engine runs them at scene changes.
+// The cost of a preference write on the player's SQLite store, as the game thread sees it: the
+// game sets values in the middle of play (loot, energy, rewards), so the tail matters as much as
+// the median. A set is committed once its record is in the write journal; the store's worker
+// writes SQLite meanwhile, on another core. Targets: median <= 50 us, 99.9th percentile
+// <= 1 ms, and the worst of 200,000 back-to-back sets <= 1 ms on a quiet machine.
+// The engine asks for a checkpoint at scene changes; here every 5000 sets.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -46,8 +49,20 @@ double percentile(std::vector<double>& sorted, double fraction) {
   return sorted[index];
 }
 
+// The one-minute load average when the run started: a worst case is only comparable between
+// runs on equally quiet machines (a loaded one preempts any thread for a scheduler tick).
+double load_average() {
+  std::ifstream in("/proc/loadavg");
+  double load = -1;
+  in >> load;
+  return load;
+}
+
 void report(benchmark::State& state, std::vector<double>& samples_us) {
   if (samples_us.empty()) return;
+  state.counters["over_1ms"] = static_cast<double>(
+      std::count_if(samples_us.begin(), samples_us.end(), [](double us) { return us > 1000.0; }));
+  state.counters["load_avg"] = load_average();
   std::sort(samples_us.begin(), samples_us.end());
   state.counters["median_us"] = percentile(samples_us, 0.5);
   state.counters["p99_us"] = percentile(samples_us, 0.99);
@@ -73,11 +88,7 @@ void BM_SqlitePrefsSetInt(benchmark::State& state) {
     prefs.set_int(key, value);
     const auto end = std::chrono::steady_clock::now();
     samples_us.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-    if (++value % kSetsPerScene == 0) {
-      state.PauseTiming();
-      prefs.checkpoint();
-      state.ResumeTiming();
-    }
+    if (++value % kSetsPerScene == 0) prefs.checkpoint();
   }
   report(state, samples_us);
 }
@@ -99,7 +110,7 @@ void BM_SqlitePrefsGetInt(benchmark::State& state) {
 }
 BENCHMARK(BM_SqlitePrefsGetInt)->Unit(benchmark::kMicrosecond);
 
-// What a scene change pays: folding a scene's worth of sets into the file.
+// What a scene change pays on the game thread: a request to the worker, whatever the log holds.
 void BM_SqlitePrefsCheckpoint(benchmark::State& state) {
   BenchDir dir;
   SqlitePrefsOpen opened = SqlitePrefs::open(dir.path() / kPrefsFileName);
@@ -118,7 +129,7 @@ void BM_SqlitePrefsCheckpoint(benchmark::State& state) {
     opened.store->checkpoint();
   }
 }
-BENCHMARK(BM_SqlitePrefsCheckpoint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SqlitePrefsCheckpoint)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace hb

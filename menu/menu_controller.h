@@ -28,18 +28,19 @@
 #include "platform/ui/image.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
+#include "state/menu_flags.h"
 
 namespace hb {
 
 class GameGuide;
 
-class MenuController : public Component {
+class MenuController : public Component, public MenuControllerStatics {
  public:
   // ---- statics (outlive the menu scene)
   static inline Ref<MenuController> instance;
   static inline Ref<MenuController> instance_MC;  // the city selection's banner calls go here
-  static inline bool Calledfrom_LevelsNext = false;  // open on the levels screen
-  static inline bool isNext = false;                 // open with the house selection shown
+  // Calledfrom_LevelsNext (open on the levels screen) and isNext (open with the house
+  // selection shown) come from MenuControllerStatics: the HUD sets them.
 
   // ---- screens
   std::vector<Ref<Object>> allScreens;  // addressed by object name

@@ -11,14 +11,14 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/sequence.h"
+#include "state/menu_flags.h"
 
 namespace hb {
 
-class splashScript : public Component {
+class splashScript : public Component, public splashScriptStatics {
  public:
-  // Set by the HUD's home actions before they load the menu; never cleared, so the splash
-  // is skipped for the rest of the process.
-  static inline bool fromHome = false;
+  // fromHome comes from splashScriptStatics: the HUD's home actions set it before they load
+  // the menu, and nothing clears it, so the splash is skipped for the rest of the process.
 
   std::shared_ptr<const AnimationClip> clip;  // the splash; its length is how long it stays
   Ref<ClipPlayer> videoPlayer;                // plays clip on its own with the scene

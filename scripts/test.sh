@@ -10,6 +10,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # Checkouts in different folders share compiles through ccache when paths are relative.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+# System libraries' own leaks (D-Bus through SDL, Mesa) are suppressed; ours still fail.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tools/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 for preset in dev release; do

@@ -61,11 +61,11 @@ std::optional<int> round_trip_offset(std::string_view text) {
       !fixed_digits(text, 1, 2, hours) || !fixed_digits(text, 4, 2, minutes) || minutes > 59) {
     return std::nullopt;
   }
-  const int total = hours * 60 + minutes;
-  if (total > kMaxOffsetMinutes) {
+  const int total = (text[0] == '-' ? -1 : 1) * (hours * 60 + minutes);
+  if (!valid_offset_minutes(total)) {
     return std::nullopt;
   }
-  return text[0] == '-' ? -total : total;
+  return total;
 }
 
 }  // namespace

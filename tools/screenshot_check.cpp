@@ -77,10 +77,8 @@ bool on_path(const std::string& program) {
 int run_game(const Options& o) {
   // No sound card is needed for a picture; the dummy driver keeps the mixer quiet.
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  // A sanitised build would fail the run over the display driver's own leaks at exit; the
-  // unit tests watch ours.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0").c_str(), 1);
+  // A sanitised build checks the window run for leaks too: LSAN_OPTIONS (set by CTest and
+  // scripts/test.sh) carries the suppressions for the system libraries' own, and passes through.
   std::vector<std::string> words = {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", o.exe, "--scene", o.scene,
                                     "--screenshot", o.out, "--after", o.after, "--data-dir", o.data_dir};
   std::vector<char*> args;

@@ -10,8 +10,6 @@
 #include "house/outcomes/time_manager.h"
 #include "house/player/game_controller.h"
 #include "house/player/looping_sound_effects.h"
-#include "menu/menu_controller.h"
-#include "menu/splash_script.h"
 #include "platform/services/device.h"
 #include "platform/packages/markers.h"
 #include "platform/services/prefs.h"
@@ -22,6 +20,7 @@
 #include "state/common_info.h"
 #include "state/game_manager.h"
 #include "state/keys.h"
+#include "state/menu_flags.h"
 #include "state/scene_catalogue.h"
 #include "state/sound_controller.h"
 #include "state/sound_rules.h"
@@ -152,7 +151,7 @@ void GamePlay_UiController::pause() {
 
 void GamePlay_UiController::to_menu() {
   world().set_time_scale(1);
-  splashScript::fromHome = true;
+  splashScriptStatics::fromHome = true;
   start_sequence(ToMenuRoutine());
   world().set_time_scale(1);
 }
@@ -160,7 +159,7 @@ void GamePlay_UiController::to_menu() {
 void GamePlay_UiController::level_next() {
   world().set_time_scale(1);
   game_click();
-  MenuController::Calledfrom_LevelsNext = true;
+  MenuControllerStatics::Calledfrom_LevelsNext = true;
   // Only finishing the newest opened house opens another; replaying an older one does not.
   const int opened = prefs().get_int(keys::kLevelNumber);
   if (current_build_index() == opened + 1) prefs().set_int(keys::kLevelNumber, opened + 1);
@@ -173,7 +172,7 @@ void GamePlay_UiController::level_next() {
 
 void GamePlay_UiController::Home_Btn_Clicked() {
   world().set_time_scale(1);
-  splashScript::fromHome = true;
+  splashScriptStatics::fromHome = true;
   start_sequence(ToMenuRoutine());
 }
 
@@ -188,7 +187,7 @@ Sequence GamePlay_UiController::ToMenuRoutine() {
 
 void GamePlay_UiController::Next_Btn_Clicked() {
   world().set_time_scale(1);
-  MenuController::isNext = true;
+  MenuControllerStatics::isNext = true;
   set_shown(LoadingPanel, true);
   game_click();
   if (auto* scenes = world().service<SceneManager>()) scenes->load_async(kMainMenuName);

@@ -1,6 +1,8 @@
 // Checked JSON accessors for the animation asset loaders.
 #include "platform/animation/asset_json.h"
 
+#include "platform/core/json_text_check.h"
+
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -80,10 +82,15 @@ std::string child(std::string_view where, std::size_t index) { return std::strin
 Json read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw AssetError(path.string() + ": cannot open the file");
-  std::stringstream text;
-  text << in.rdbuf();
+  std::stringstream stream;
+  stream << in.rdbuf();
+  const std::string text = stream.str();
+  if (std::optional<JsonTextProblem> bad = check_json_text(text)) {
+    throw AssetError(path.string() + ":" + std::to_string(bad->line) + ":" + std::to_string(bad->column) + ": " +
+                     bad->slashed_path() + ": " + bad->message);
+  }
   try {
-    return Json::parse(text.str());
+    return Json::parse(text);
   } catch (const Json::parse_error& e) {
     throw AssetError(path.string() + ": " + e.what());
   }

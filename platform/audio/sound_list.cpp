@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/json_text_check.h"
+
 namespace hb {
 namespace {
 
@@ -73,6 +75,10 @@ class EntryReader {
 }  // namespace
 
 SoundList SoundList::parse(std::string_view json_text, std::string_view where) {
+  if (std::optional<JsonTextProblem> bad = check_json_text(json_text)) {
+    throw SoundListError(std::string(where) + ":" + std::to_string(bad->line) + ":" + std::to_string(bad->column) +
+                         ": " + bad->slashed_path() + ": " + bad->message);
+  }
   Json j;
   try {
     j = Json::parse(json_text);

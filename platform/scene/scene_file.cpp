@@ -2,6 +2,8 @@
 // Runs on any thread: touches files and reads the Registry, never the World.
 #include "platform/scene/scene_file.h"
 
+#include "platform/core/json_text_check.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -241,6 +243,11 @@ class Parser {
   }
 
   const SourceFile* load_text(const std::string& label, std::string text) {
+    // Before parsing: everything that walks the document (positions, objects, checks) recurses.
+    if (std::optional<JsonTextProblem> bad = check_json_text(text)) {
+      out_.problems.push_back(SceneProblem{label, bad->line, bad->column, bad->dotted_path(), "", bad->message});
+      return nullptr;
+    }
     Json doc;
     try {
       doc = Json::parse(text, nullptr, true, /*ignore_comments=*/true);

@@ -149,8 +149,10 @@ AsyncSceneLoad SceneManager::start_async(const CatalogueEntry* entry, const std:
   pending_->state = state;
   pending_->entry = *entry;
   pending_->requested_frame = world_.time().frame_count;
+  pending_->deferred = repeatable_async_;
   // The worker gets copies of what it needs and a state that only takes atomics.
-  pending_->parsed = std::async(std::launch::async, [file = entry->file, prefabs = prefab_dir(), state] {
+  const auto policy = repeatable_async_ ? std::launch::deferred : std::launch::async;
+  pending_->parsed = std::async(policy, [file = entry->file, prefabs = prefab_dir(), state] {
     SceneDescription description;
     try {
       description = parse_scene_file(file, prefabs);
@@ -170,7 +172,8 @@ void SceneManager::supersede_pending() {
   state.failed = true;
   state.problems = {"replaced by a later scene load request"};
   state.done = true;
-  retired_.push_back(std::move(pending_->parsed));
+  // A deferred read that never started is simply dropped; a running one is left to finish.
+  if (!pending_->deferred) retired_.push_back(std::move(pending_->parsed));
   pending_.reset();
 }
 
@@ -180,7 +183,7 @@ void SceneManager::late_update(World& world) {
   if (!pending_) return;
   // Never in the frame that asked: a caller must be able to count on the old scene until then.
   if (world.time().frame_count <= pending_->requested_frame) return;
-  if (pending_->parsed.wait_for(0s) != std::future_status::ready) return;
+  if (!pending_->deferred && pending_->parsed.wait_for(0s) != std::future_status::ready) return;
 
   std::unique_ptr<Pending> done = std::move(pending_);
   SceneDescription description = done->parsed.get();

@@ -62,6 +62,12 @@ class SceneManager : public Service {
   AsyncSceneLoad load_async(int build_index);
   AsyncSceneLoad load_async(std::string_view name);
 
+  // Repeatable runs (the scenario runner, bots) cannot let a disk decide the frame a scene
+  // lands in. With this on, an asynchronous load reads its file on the main thread at the end
+  // of the first frame after the one that asked, and lands there, whatever the disk does; its
+  // progress reads 0 until then. Off (the window), the read runs in the background.
+  void set_repeatable_async_loads(bool on) { repeatable_async_ = on; }
+
   int active_index() const;
   const std::string& active_name() const;
 
@@ -78,6 +84,7 @@ class SceneManager : public Service {
     std::shared_ptr<AsyncSceneLoad::State> state;
     CatalogueEntry entry;
     std::uint64_t requested_frame = 0;
+    bool deferred = false;  // read on the main thread when it lands
   };
 
   bool load_entry(const CatalogueEntry* entry, const std::string& what);
@@ -95,6 +102,7 @@ class SceneManager : public Service {
   std::vector<std::string> last_problems_;
   std::unique_ptr<Pending> pending_;
   std::vector<std::future<SceneDescription>> retired_;  // replaced reads, left to finish
+  bool repeatable_async_ = false;
 };
 
 }  // namespace hb

@@ -79,7 +79,7 @@ std::optional<int> read_offset(std::string_view text, size_t& pos) {
     minutes = *read;
   }
   const int total = sign * (*hours * 60 + minutes);
-  if (std::abs(total) > kMaxOffsetMinutes) {
+  if (!valid_offset_minutes(total)) {
     return std::nullopt;
   }
   return total;
@@ -150,8 +150,7 @@ CalendarFields fields_from_ticks(std::int64_t ticks) {
 }
 
 bool LocalMoment::valid() const {
-  if (offset_minutes < -kMaxOffsetMinutes || offset_minutes > kMaxOffsetMinutes ||
-      utc_ticks < -kTicksPerDay || utc_ticks > kMaxTicks + kTicksPerDay) {
+  if (!valid_offset_minutes(offset_minutes) || utc_ticks < -kTicksPerDay || utc_ticks > kMaxTicks + kTicksPerDay) {
     return false;
   }
   const std::int64_t local = local_ticks();

@@ -17,7 +17,14 @@ inline constexpr std::int64_t kTicksPerMinute = 60 * kTicksPerSecond;
 inline constexpr std::int64_t kTicksPerDay = 86'400 * kTicksPerSecond;
 inline constexpr std::int64_t kMaxTicks = 3'652'059 * kTicksPerDay - 1;  // 9999-12-31 23:59:59.9999999
 inline constexpr std::int64_t kUnixEpochTicks = 719'162 * kTicksPerDay;  // 1970-01-01
+// The UTC offsets of the world's zones run from -12:00 (Baker Island) to +14:00 (Line
+// Islands). Every reader of an offset (ISO text, the stored round-trip form, a clock being set)
+// asks valid_offset_minutes, so there is one range and nothing outside it reaches a moment.
+inline constexpr int kMinOffsetMinutes = -12 * 60;
 inline constexpr int kMaxOffsetMinutes = 14 * 60;
+constexpr bool valid_offset_minutes(int minutes) {
+  return minutes >= kMinOffsetMinutes && minutes <= kMaxOffsetMinutes;
+}
 
 // A wall-clock reading broken into its calendar parts (no zone of its own).
 struct CalendarFields {

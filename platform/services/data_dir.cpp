@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
 
@@ -31,9 +32,13 @@ DataDir prepare(const fs::path& path) {
     return failure(path, ec.message());
   }
   if (::access(path.c_str(), W_OK | X_OK) != 0) {
-    return failure(path, std::error_code(errno, std::generic_category()).message());
+    const int why = errno;
+    if ((why == EACCES || why == EROFS || why == EPERM) && ::access(path.c_str(), R_OK | X_OK) == 0) {
+      return {path, {}, true};
+    }
+    return failure(path, std::error_code(why, std::generic_category()).message());
   }
-  return {path, {}};
+  return {path, {}, false};
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/backend/headless/event_log.h"
 #include "platform/backend/sqlite/sqlite_prefs.h"
 #include "platform/core/registry.h"
+#include "tests/platform/read_only_path.h"
 #include "tests/platform/temp_dir.h"
 
 namespace hb::app {
@@ -75,6 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCommandLine{{"sim", "--dt", "--seed", "3"}, "--dt needs a value"},
                       BadCommandLine{{"sim", "--scene", ""}, "--scene needs a value"},
                       BadCommandLine{{"sim", "--script", "/no/such/dir/x.sim"}, "--script \"/no/such/dir/x.sim\""},
+                      BadCommandLine{{"sim", "--script", "/dev/zero"}, "--script \"/dev/zero\": longer than 1048576 bytes"},
                       BadCommandLine{{"sim", "--data-dir", "/proc/housebreak-cannot"}, "/proc/housebreak-cannot"},
                       BadCommandLine{{"events", "--data-dir"}, "--data-dir needs a value"},
                       BadCommandLine{{"events", "--verbose"}, "unknown option \"--verbose\""},
@@ -108,6 +111,21 @@ TEST(SimCommand, ExitStatusFollowsTheExpectations) {
   const Ran unparsed = run_words({"sim", "--script", "-"}, "hop\n");
   EXPECT_EQ(unparsed.status, 1);
   EXPECT_NE(unparsed.out.find("error line 1: hop: unknown command \"hop\""), std::string::npos) << unparsed.out;
+}
+
+TEST(SimCommand, AScriptMayHoldOneMebibyteAndNoMore) {
+  constexpr std::size_t kLimit = 1 << 20;
+  std::string script = "pref set int Cash 3\nexpect pref int Cash 3\n";
+  script.append(kLimit - script.size() - 1, '#').push_back('\n');
+  ASSERT_EQ(script.size(), kLimit);
+  const Ran whole = run_words({"sim", "--script", "-"}, script);
+  EXPECT_EQ(whole.status, 0) << whole.err;
+  EXPECT_TRUE(whole.out.ends_with("1 passed, 0 failed\n")) << whole.out;
+
+  const Ran longer = run_words({"sim", "--script", "-"}, script + "\n");
+  EXPECT_EQ(longer.status, 2);
+  EXPECT_EQ(longer.err, "housebreak: --script \"-\": longer than 1048576 bytes (1 MiB), the most a script may hold\n");
+  EXPECT_EQ(longer.out, "") << "nothing ran";
 }
 
 TEST(SimCommand, RunsTheSceneGivenByIndexNameOrFile) {
@@ -179,6 +197,30 @@ TEST(SimCommand, ADamagedSaveIsSetAsideSaidOnStderrAndPlayStartsFresh) {
     if (entry.path().filename() != kPrefsFileName && test::read_bytes(entry.path()) == damage) kept = true;
   }
   EXPECT_TRUE(kept);
+}
+
+// A data folder the game cannot write (a read-only disk or folder) used to stop the run; it
+// plays on from the saved values in memory, says so once, and writes nothing there.
+TEST(SimCommand, AReadOnlyDataFolderPlaysInMemoryFromTheSavedValuesAndSaysSoOnce) {
+  test::TempDir dir;
+  {
+    SqlitePrefsOpen opened = SqlitePrefs::open(dir / std::string(kPrefsFileName));
+    opened.store->set_int("Cash", 5);
+  }
+  std::vector<std::string> before;
+  for (const auto& entry : fs::directory_iterator(dir.path())) before.push_back(entry.path().string() + "=" + test::read_bytes(entry.path()));
+  test::ReadOnlyPath read_only(dir.path());
+  if (!read_only.holds()) GTEST_SKIP() << "cannot make a folder read-only here";
+  testing::internal::CaptureStderr();
+  const Ran ran = run_words({"sim", "--data-dir", dir.path().string(), "--script", "-"},
+                            "expect pref int Cash 5\npref set int Cash 6\npref set int Cash 7\nexpect pref int Cash 7\n");
+  const std::string stderr_text = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ran.status, 0) << ran.out << stderr_text;
+  EXPECT_EQ(std::count(stderr_text.begin(), stderr_text.end(), '\n'), 1) << stderr_text;
+  EXPECT_NE(stderr_text.find("progress will not be saved this run"), std::string::npos) << stderr_text;
+  std::vector<std::string> after;
+  for (const auto& entry : fs::directory_iterator(dir.path())) after.push_back(entry.path().string() + "=" + test::read_bytes(entry.path()));
+  EXPECT_EQ(after, before);
 }
 
 // ---------------------------------------------------------------- events and check-scenes

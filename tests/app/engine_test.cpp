@@ -94,6 +94,28 @@ TEST(Engine, TheWindowsEventLogIsStampedWithTheRealTime) {
   EXPECT_TRUE(stamp == before || stamp == after) << stamp << " not within " << before << " .. " << after;
 }
 
+// A button that loads a scene in the background (level next, NEXT on a result screen) must not
+// let the disk pick the frame it lands in, or the same script would pass one run and fail the
+// next. Headless, it lands at the end of the first frame after the request, every time.
+TEST(Engine, ABackgroundSceneLoadLandsAtTheSameFrameEveryRun) {
+  EngineOptions options;
+  options.content_dir = std::string(HB_TEST_DATA_DIR) + "/sim";
+  for (int run = 0; run < 20; ++run) {
+    Engine engine(options);
+    SceneManager& scenes = *engine.world().service<SceneManager>();
+    ASSERT_TRUE(scenes.load(0));
+    engine.frame();
+    ASSERT_EQ(scenes.active_name(), "SimLobby");
+
+    const AsyncSceneLoad load = scenes.load_async("SimRoom");
+    EXPECT_EQ(load.progress(), 0.0f) << "nothing is read before the frame it lands in";
+    engine.frame();
+    ASSERT_TRUE(load.is_done()) << "run " << run;
+    EXPECT_FALSE(load.failed());
+    EXPECT_EQ(scenes.active_name(), "SimRoom") << "run " << run;
+  }
+}
+
 TEST(Engine, WritesTheStoreAndTheEventLogOnlyInTheNamedFolder) {
   test::TempDir dir;
   {

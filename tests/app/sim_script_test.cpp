@@ -78,6 +78,16 @@ TEST(ParseScript, SkipsBlankAndCommentLinesAndKeepsLineNumbers) {
   EXPECT_EQ(script.steps[1].source, "wait 2");  // the report leaves the comment out
 }
 
+TEST(ParseScript, AByteOrderMarkAtTheStartIsNoCommand) {
+  const Script script = parse_script("\xEF\xBB\xBF" "frames 1\nframes 2\n");
+  ASSERT_TRUE(script.ok()) << script.errors.front().message;
+  ASSERT_EQ(script.steps.size(), 2u);
+  EXPECT_EQ(script.steps[0].line, 1);
+  EXPECT_EQ(script.steps[0].source, "frames 1");
+  // Anywhere else the same bytes are text of the line, and no command starts with them.
+  EXPECT_FALSE(parse_script("frames 1\n\xEF\xBB\xBF" "frames 2\n").ok());
+}
+
 TEST(ParseScript, EmptyTextHasNoSteps) {
   EXPECT_TRUE(parse_script("").steps.empty());
   EXPECT_TRUE(parse_script("").ok());

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "state/moments.h"
 
@@ -32,7 +35,7 @@ TEST(RoundTripMoment, ReadsTheInstantAndKeepsItsOffset) {
 
 TEST(RoundTripMoment, WritingWhatWasReadGivesTheSameText) {
   for (const char* text : {"2026-12-18T02:17:09.1234567+05:00", "0001-01-01T00:00:00.0000000+00:00",
-                           "9999-12-31T23:59:59.9999999-14:00", "2024-02-29T12:00:00.0000001+14:00",
+                           "9999-12-31T23:59:59.9999999-12:00", "2024-02-29T12:00:00.0000001+14:00",
                            "2026-03-29T02:30:00.5000000+01:00"}) {
     std::optional<LocalMoment> read = moments::read_round_trip(text);
     ASSERT_TRUE(read.has_value()) << text;
@@ -59,6 +62,14 @@ TEST(RoundTripMoment, UnreadableTextIsNeverSet) {
            "2026-12-18T24:17:09.1234567+05:00", "10000-01-01T00:00:00.0000000+00:00",
            "9999-12-31T23:59:59.9999999+00:01x", "12/18/2026 2:17:09 AM"}) {
     EXPECT_FALSE(moments::read_round_trip(text).has_value()) << text;
+  }
+}
+
+TEST(RoundTripMoment, OffsetsFollowTheClocksOneRange) {
+  for (const auto& [offset, readable] : std::vector<std::pair<std::string, bool>>{
+           {"-12:00", true}, {"+14:00", true}, {"-12:01", false}, {"-13:00", false},
+           {"-14:00", false}, {"+14:01", false}}) {
+    EXPECT_EQ(moments::read_round_trip("2026-12-18T02:17:09.0000000" + offset).has_value(), readable) << offset;
   }
 }
 

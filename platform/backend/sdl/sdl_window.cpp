@@ -1,5 +1,6 @@
 #include "platform/backend/sdl/sdl_window.h"
 
+#include "platform/backend/sdl/resident_libraries.h"
 #include "platform/core/log.h"
 
 namespace hb::sdl {
@@ -68,6 +69,7 @@ bool SdlWindow::create_context(std::string& error) {
 }
 
 SdlWindow::~SdlWindow() {
+  keep_loaded_libraries_resident();  // for the sanitised build's leak check at exit
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);

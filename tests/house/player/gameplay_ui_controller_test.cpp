@@ -229,10 +229,10 @@ TEST_F(HudTest, LevelNextRaisesLevelNumberOnlyFromTheHouseAfterIt) {
     SCOPED_TRACE(c.stored ? *c.stored : -1);
     tw.prefs.delete_key(keys::kLevelNumber);
     if (c.stored) tw.prefs.set_int(keys::kLevelNumber, *c.stored);
-    MenuController::Calledfrom_LevelsNext = false;
+    MenuControllerStatics::Calledfrom_LevelsNext = false;
     hud->gameplay_buttons(5);
     EXPECT_EQ(tw.prefs.get_int(keys::kLevelNumber), c.expected);
-    EXPECT_TRUE(MenuController::Calledfrom_LevelsNext);
+    EXPECT_TRUE(MenuControllerStatics::Calledfrom_LevelsNext);
     EXPECT_EQ(one_shots(*click), 1);
     click->stop();
     frames_until_scene(0);
@@ -251,7 +251,7 @@ TEST_F(HudTest, LevelNextFromAPausedHouseRunsTimeAgain) {
 TEST_F(HudTest, MenuWaitsBehindTheLoadingCoverOnRealTime) {
   hud->gameplay_buttons(3);
   hud->gameplay_buttons(4);
-  EXPECT_TRUE(splashScript::fromHome);
+  EXPECT_TRUE(splashScriptStatics::fromHome);
   EXPECT_EQ(world.time().time_scale, 1.0f);
   EXPECT_TRUE(loading_panel->active_self());
   world.set_time_scale(0);  // the wait must not depend on game time
@@ -264,7 +264,7 @@ TEST_F(HudTest, MenuWaitsBehindTheLoadingCoverOnRealTime) {
 
 TEST_F(HudTest, HomeAndNextLeaveForTheMenu) {
   hud->Next_Btn_Clicked();
-  EXPECT_TRUE(MenuController::isNext);
+  EXPECT_TRUE(MenuControllerStatics::isNext);
   EXPECT_TRUE(loading_panel->active_self());
   frames_until_scene(0);
   EXPECT_EQ(scenes->active_name(), "MainMenu");
@@ -273,7 +273,7 @@ TEST_F(HudTest, HomeAndNextLeaveForTheMenu) {
   world.set_time_scale(0);
   hud->Home_Btn_Clicked();
   EXPECT_EQ(world.time().time_scale, 1.0f);
-  EXPECT_TRUE(splashScript::fromHome);
+  EXPECT_TRUE(splashScriptStatics::fromHome);
   tw.seconds(3.125, kDt);
   EXPECT_EQ(scenes->active_index(), 0);
 }

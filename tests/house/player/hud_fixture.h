@@ -14,8 +14,6 @@
 #include "ads/ad_seam.h"
 #include "house/player/gameplay_ui_controller.h"
 #include "house/player/looping_sound_effects.h"
-#include "menu/menu_controller.h"
-#include "menu/splash_script.h"
 #include "platform/audio.h"
 #include "platform/services/device.h"
 #include "platform/packages/joystick.h"
@@ -23,6 +21,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/text.h"
 #include "state/game_manager.h"
+#include "state/menu_flags.h"
 #include "state/sound_controller.h"
 #include "tests/platform/temp_dir.h"
 #include "tests/platform/test_world.h"
@@ -81,9 +80,9 @@ class HudTest : public ::testing::Test {
 
   static void reset_statics() {
     GameManager::gameStart = false;
-    MenuController::isNext = false;
-    MenuController::Calledfrom_LevelsNext = false;
-    splashScript::fromHome = false;
+    MenuControllerStatics::isNext = false;
+    MenuControllerStatics::Calledfrom_LevelsNext = false;
+    splashScriptStatics::fromHome = false;
   }
 
   void write_content() {

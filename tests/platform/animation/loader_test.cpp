@@ -77,6 +77,18 @@ TEST_F(AnimationLoaderTest, SyntaxErrorNamesTheFileAndLine) {
   EXPECT_THAT(message, HasSubstr("line 3"));
 }
 
+TEST_F(AnimationLoaderTest, DepthPastTheLimitAndKeysWrittenTwiceAreRefusedWithLineAndPath) {
+  write("clips/deep.json", "{\"length\": 1,\n \"tracks\": " + std::string(100000, '[') + std::string(100000, ']') + "}");
+  std::string message = load_error([&] { library->get<AnimationClip>("deep"); });
+  EXPECT_THAT(message, HasSubstr("deep.json:2:"));
+  EXPECT_THAT(message, HasSubstr(": /tracks/0/0/"));
+  EXPECT_THAT(message, HasSubstr("deeper than 64 levels"));
+
+  write("controllers/twice.json", "{\"layers\": [],\n \"layers\": []}");
+  message = load_error([&] { library->get<AnimatorController>("twice"); });
+  EXPECT_THAT(message, HasSubstr("twice.json:2:2: /layers: the key \"layers\" is written twice"));
+}
+
 TEST_F(AnimationLoaderTest, ControllerWithABrokenClipNamesBothFiles) {
   write("clips/bad_keys.json", R"({"tracks": [{"path": "A", "property": "scale", "keys": [
       {"time": 1, "value": [1, 1, 1]}, {"time": 0, "value": [1, 1, 1]}]}]})");

@@ -68,6 +68,10 @@ TEST(SoundList, RefusesBrokenEntriesNamingTheEntry) {
       {"one layer", R"({"sounds": [{"name": "a", "kind": "effect", "caption": "x", "mix": [["synth 1 sine 1"]]}]})",
        "at least two layers"},
       {"voice without text", R"({"sounds": [{"name": "a", "kind": "voice", "caption": "x"}]})", "no \"text\""},
+      {"key twice", R"({"sounds": [{"name": "a", "kind": "voice", "text": "x", "caption": "x", "text": "y"}]})",
+       "list.json:1:73: /sounds/0/text: the key \"text\" is written twice"},
+      {"too deep", R"({"sounds": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]})",
+       "deeper than 64 levels"},
   };
   for (const Case& c : cases) {
     try {

@@ -3,7 +3,11 @@
 // of the refused scene and ran none of its hooks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/scene/scene_check.h"
 #include "tests/platform/scene/scene_fixture.h"
+#include "tests/platform/temp_dir.h"
 
 namespace hb::test {
 namespace {
@@ -213,6 +217,54 @@ TEST_F(SceneTest, VerifyingAGoodSceneRunsNoHookAndLeavesNothing) {
   EXPECT_TRUE(result.roots.empty());
   EXPECT_EQ(world.object_count(), 0u);
   EXPECT_TRUE(scene_journal().empty());
+}
+
+// Children nested thousands deep would overflow every recursive walk of a scene (positions,
+// objects, checks, dumps); the file is refused before any of them runs.
+TEST_F(SceneTest, ChildrenNestedPastTheLimitAreRefusedWithLineAndPath) {
+  std::string nested = "{ \"name\": \"Hall\" }";
+  for (int i = 0; i < 5000; ++i) nested = "{ \"name\": \"N\", \"children\": [\n" + nested + "] }";
+  const std::string text = scene_text(nested);
+  const SceneDescription scene = parse_scene_text("deep.json", text, scene_data("content/prefabs"));
+  ASSERT_EQ(scene.problems.size(), 1u);
+  const SceneProblem& p = scene.problems.front();
+  EXPECT_EQ(p.file, "deep.json");
+  // objects [ ] and the root { } are 3 levels; each child adds a list and an object.
+  EXPECT_EQ(p.line, 5 + 31) << p.text();
+  EXPECT_TRUE(p.json_path.starts_with("objects[1].children[0].children[0]")) << p.json_path;
+  EXPECT_NE(p.message.find("deeper than 64 levels"), std::string::npos) << p.message;
+  EXPECT_FALSE(instantiate_scene(world, scene).ok());
+  EXPECT_EQ(world.object_count(), 0u);
+}
+
+TEST_F(SceneTest, AKeyWrittenTwiceIsRefusedLikeATypo) {
+  const std::string text = scene_text(R"({ "name": "Hall", "layer": 3,
+        "layer": 4 })");
+  const SceneDescription scene = parse_scene_text("twice.json", text, scene_data("content/prefabs"));
+  ASSERT_EQ(scene.problems.size(), 1u);
+  const SceneProblem& p = scene.problems.front();
+  EXPECT_EQ(p.line, line_of(text, "\"layer\": 4"));
+  EXPECT_EQ(p.json_path, "objects[1].layer");
+  EXPECT_NE(p.message.find("the key \"layer\" is written twice"), std::string::npos) << p.message;
+  EXPECT_NE(p.text().find("twice.json:" + std::to_string(p.line) + ":"), std::string::npos) << p.text();
+}
+
+TEST_F(SceneTest, CheckScenesRefusesADeepPrefabByFileAndLine) {
+  TempDir content;
+  std::filesystem::create_directories(content / "scenes");
+  std::filesystem::create_directories(content / "prefabs");
+  write_bytes(content / "scenes/catalogue.json", R"([{ "index": 0, "name": "Deep", "file": "deep.json" }])");
+  write_bytes(content / "scenes/deep.json", R"({ "scene": "Deep", "objects": [ { "prefab": "tower" } ] })");
+  std::string nested = "{ \"name\": \"Top\" }";
+  for (int i = 0; i < 3000; ++i) nested = "{ \"name\": \"N\", \"children\": [\n" + nested + "] }";
+  write_bytes(content / "prefabs/tower.json", "{ \"root\":\n" + nested + " }");
+
+  const SceneCheckReport report = check_scene_content(content.path());
+  ASSERT_FALSE(report.problems.empty());
+  const std::string tower = (content / "prefabs/tower.json").string();
+  EXPECT_TRUE(std::any_of(report.problems.begin(), report.problems.end(), [&](const std::string& p) {
+    return p.starts_with(tower + ":33:") && p.find("deeper than 64 levels") != std::string::npos;
+  })) << ::testing::PrintToString(report.problems);
 }
 
 }  // namespace

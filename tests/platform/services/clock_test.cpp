@@ -2,6 +2,7 @@
 #include <chrono>
 #include <ctime>
 #include <random>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,25 @@ TEST(IsoText, UnreadableFormsAreRefused) {
                            "2026-12-18T02:17:09.12345678", "2026-12-18T02:17:09 ",
                            "2026-12-18T25:00", "2026-12-18T02:17:09+05:0"}) {
     EXPECT_FALSE(parse_iso_moment(text, 0).has_value()) << text;
+  }
+}
+
+// One range for every way an offset comes in: the ISO text, a moment made from local fields,
+// and a clock moved to another zone.
+TEST(UtcOffset, RunsFromMinusTwelveToPlusFourteenEverywhere) {
+  struct Case {
+    const char* text;
+    int minutes;
+    bool valid;
+  };
+  for (const Case& c : {Case{"-12:00", -720, true}, Case{"+14:00", 840, true}, Case{"-11:59", -719, true},
+                        Case{"-12:01", -721, false}, Case{"-13:00", -780, false}, Case{"-14:00", -840, false},
+                        Case{"+14:01", 841, false}}) {
+    EXPECT_EQ(parse_iso_moment(std::string("2026-12-18T02:17:09") + c.text, 0).has_value(), c.valid) << c.text;
+    EXPECT_EQ(LocalMoment::from_local({2026, 12, 18, 2, 17, 9, 0}, c.minutes).has_value(), c.valid) << c.text;
+    FixedClock clock;
+    EXPECT_EQ(clock.set_offset_minutes(c.minutes), c.valid) << c.text;
+    EXPECT_EQ(clock.now().offset_minutes, c.valid ? c.minutes : 0) << c.text;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/services/data_dir.h"
+#include "tests/platform/read_only_path.h"
 #include "tests/platform/temp_dir.h"
 
 namespace hb {
@@ -51,13 +52,19 @@ TEST(DataDirTest, FailuresNameTheFolderAndWhy) {
   const DataDir nowhere = resolve_data_dir(std::nullopt, "", "");
   EXPECT_NE(nowhere.error.find("neither XDG_DATA_HOME nor HOME"), std::string::npos);
 
-  if (geteuid() != 0) {  // root may write anywhere
-    fs::create_directory(dir / "locked");
-    chmod((dir / "locked").c_str(), 0500);
-    const DataDir locked = resolve_data_dir(dir / "locked", "", "");
-    EXPECT_FALSE(locked.ok());
-    chmod((dir / "locked").c_str(), 0700);
+  // A folder that is there but cannot be written is no failure: the game plays in memory.
+  fs::create_directory(dir / "locked");
+  {
+    test::ReadOnlyPath read_only(dir / "locked");
+    if (read_only.holds()) {
+      const DataDir locked = resolve_data_dir(dir / "locked", "", "");
+      EXPECT_TRUE(locked.ok()) << locked.error;
+      EXPECT_TRUE(locked.read_only);
+      EXPECT_EQ(locked.path, dir / "locked");
+      EXPECT_FALSE(resolve_data_dir(dir / "locked" / "new", "", "").ok()) << "nothing can be made inside it";
+    }
   }
+  EXPECT_FALSE(resolve_data_dir(dir.path(), "", "").read_only);
 }
 
 }  // namespace

@@ -1,16 +1,24 @@
 // The SQLite store's own promises: what was set survives a reopen and a killed process, files
-// that are not a valid store are kept aside byte for byte, run-time failures are reported and
-// never thrown, and rows written by something else are skipped rather than trusted.
+// that are not a valid store are kept aside byte for byte and so are a damaged write-ahead log
+// and write journal, the log stays small, a store that cannot be written is played in memory,
+// run-time failures are reported and never thrown, and rows written by something else are
+// skipped rather than trusted.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
+#include <memory>
+#include <thread>
+#include <utility>
 
+#include "platform/backend/sqlite/pref_journal.h"
 #include "platform/backend/sqlite/sqlite_prefs.h"
 #include "platform/core/log.h"
+#include "tests/platform/read_only_path.h"
 #include "tests/platform/temp_dir.h"
 
 namespace hb {
@@ -46,8 +54,8 @@ std::vector<fs::path> aside_files(const fs::path& dir) {
   std::vector<fs::path> found;
   for (const auto& entry : fs::directory_iterator(dir)) {
     const std::string name = entry.path().filename().string();
-    if (name.find(".broken-") != std::string::npos && name.find("-wal") == std::string::npos &&
-        name.find("-shm") == std::string::npos) {
+    const bool sidecar = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-hbj");
+    if (name.find(".broken-") != std::string::npos && !sidecar) {
       found.push_back(entry.path());
     }
   }
@@ -129,31 +137,44 @@ TEST_F(SqlitePrefsTest, ASetSurvivesTheProcessBeingKilled) {
   EXPECT_EQ(reopened.store->get_string("sysString"), "-8584040466564775808");
 }
 
-TEST_F(SqlitePrefsTest, ASecondConnectionSeesASetAtOnce) {
+// The store keeps what it holds in memory, so a second game on the same folder would write
+// over the first one's progress: while one holds the store, another is refused and plays in
+// memory, and the file is left as it is.
+TEST_F(SqlitePrefsTest, ASecondOpenWhileTheStoreIsHeldIsRefusedAndSeesTheSetAfterwards) {
   SqlitePrefsOpen first = open_store();
+  ASSERT_NE(first.store, nullptr);
   first.store->set_int("CurrentEnergy", 4);
-  SqlitePrefsOpen second = open_store();
-  ASSERT_NE(second.store, nullptr);
-  EXPECT_EQ(second.store->get_int("CurrentEnergy"), 4);
+  std::string log;
+  SqlitePrefsOpen second = open_logged(log);
+  EXPECT_EQ(second.store, nullptr);
+  EXPECT_NE(second.note.find("another copy of the game is using it"), std::string::npos) << second.note;
+  EXPECT_TRUE(aside_files(dir_.path()).empty());
+  first.store.reset();
+  SqlitePrefsOpen later = open_store();
+  ASSERT_NE(later.store, nullptr);
+  EXPECT_EQ(later.store->get_int("CurrentEnergy"), 4);
 }
 
-// Sets stay in the write-ahead log until the engine checkpoints: a copy of the main file alone
-// lacks them before, and has them after.
-TEST_F(SqlitePrefsTest, OnlyACheckpointFoldsTheLogIntoTheFile) {
-  SqlitePrefsOpen opened = open_store();
-  opened.store->set_int("XP", 250);
-  for (int i = 0; i < 2000; ++i) opened.store->set_int("Cash", i);  // well past SQLite's 1000-page default
-
-  const fs::path before = dir_ / "before.sqlite3";
-  fs::copy_file(path_, before);
-  EXPECT_EQ(SqlitePrefs::open(before).store->get_int("XP", -1), -1);
-
-  opened.store->checkpoint();
-  const fs::path after = dir_ / "after.sqlite3";
-  fs::copy_file(path_, after);
-  SqlitePrefsOpen copy = SqlitePrefs::open(after);
-  EXPECT_EQ(copy.store->get_int("XP", -1), 250);
-  EXPECT_EQ(copy.store->get_int("Cash", -1), 1999);
+// No checkpoint runs on the write path, yet the log does not grow with the writes: the worker
+// folds it into the file once it passes a size, and it starts again from its beginning. Every
+// set here is its own transaction, the log's worst case (about 8 KB each, 5 MB in all).
+TEST_F(SqlitePrefsTest, TheLogStaysSmallHoweverManyTransactions) {
+  const fs::path wal = path_.string() + "-wal";
+  std::uintmax_t largest = 0;
+  {
+    SqlitePrefsOpen opened = open_store();
+    auto& store = *opened.store;
+    for (int i = 0; i < 600; ++i) {
+      store.set_int(indexed_key("Item", i % 40), i);
+      store.flush();
+      std::error_code ec;
+      largest = std::max(largest, fs::file_size(wal, ec));
+    }
+    EXPECT_EQ(store.get_int("Item39"), 599);
+  }
+  EXPECT_LT(largest, static_cast<std::uintmax_t>(SqlitePrefs::kWalCheckpointBytes) * 2) << "the log grew to " << largest;
+  SqlitePrefsOpen reopened = open_store();
+  for (int k = 0; k < 40; ++k) EXPECT_EQ(reopened.store->get_int(indexed_key("Item", k)), 560 + k);
 }
 
 TEST_F(SqlitePrefsTest, AnEmptyFileBecomesAStoreWithoutFuss) {
@@ -280,23 +301,173 @@ TEST_F(SqlitePrefsTest, AFolderThatDoesNotExistGivesNoStoreAndSaysWhy) {
   EXPECT_NE(log.find("error: cannot create preferences file"), std::string::npos) << log;
 }
 
-// Another writer holding the file makes a set fail after the busy wait: it is logged with the
-// key, nothing is thrown, and the store works again once the file is free.
-TEST_F(SqlitePrefsTest, AFailedSetIsLoggedWithItsKeyAndNotThrown) {
+// Another writer holding the file cannot make a set wait or fail: it is committed in the
+// journal and read back at once; the worker says once that it cannot write yet, and writes it
+// when the file is free.
+TEST_F(SqlitePrefsTest, AWriterHoldingTheFileDelaysTheWriteButLosesNothing) {
   SqlitePrefsOpen opened = open_store();
   opened.store->set_int("Cash", 1);
+  opened.store->flush();
   RawDb other(path_);
   other.exec("BEGIN IMMEDIATE");
   ::testing::internal::CaptureStderr();
   EXPECT_NO_THROW(opened.store->set_int("Cash", 2));
+  EXPECT_EQ(opened.store->get_int("Cash"), 2);
+  opened.store->flush();  // returns once the worker has tried and failed
   const std::string log = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(log.find("error: cannot save preference \"Cash\" = 2 in \"" + path_.string()),
+  EXPECT_NE(log.find("error: cannot save preference \"Cash\" in \"" + path_.string() + "\": database is locked"),
             std::string::npos)
       << log;
+  EXPECT_EQ(other.scalar("SELECT int_value FROM prefs WHERE key = 'Cash'"), 1);
   other.exec("ROLLBACK");
-  EXPECT_EQ(opened.store->get_int("Cash"), 1);
   opened.store->set_int("Cash", 3);
-  EXPECT_EQ(opened.store->get_int("Cash"), 3);
+  opened.store->flush();
+  EXPECT_EQ(other.scalar("SELECT int_value FROM prefs WHERE key = 'Cash'"), 3);
+}
+
+// ---------------------------------------------------------------- killed runs and damage
+
+// Runs `body` in a child process that is then killed while what it returns is still alive: no
+// destructor, no close, no checkpoint.
+void in_killed_child(const std::function<std::shared_ptr<void>()>& body) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const std::shared_ptr<void> alive = body();
+    raise(SIGKILL);
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+TEST_F(SqlitePrefsTest, EverySetBeforeAKillSurvivesWhateverTheWorkerHadWritten) {
+  in_killed_child([&] {
+    auto opened = std::make_shared<SqlitePrefsOpen>(open_store());
+    for (int i = 0; i < 20000; ++i) opened->store->set_int(indexed_key("Item", i % 500), i);
+    opened->store->set_string("nameOfPlayer", "Guest");
+    return opened;
+  });
+  SqlitePrefsOpen reopened = open_store();
+  ASSERT_NE(reopened.store, nullptr);
+  EXPECT_EQ(reopened.note, "");
+  for (int k = 0; k < 500; ++k) ASSERT_EQ(reopened.store->get_int(indexed_key("Item", k)), 19500 + k) << k;
+  EXPECT_EQ(reopened.store->get_string("nameOfPlayer"), "Guest");
+}
+
+// A killed run leaves its log behind, one transaction per flush: K0..K9 in about twenty frames.
+void leave_a_log(const fs::path& path) {
+  in_killed_child([&] {
+    auto opened = std::make_shared<SqlitePrefsOpen>(SqlitePrefs::open(path));
+    for (int i = 0; i < 10; ++i) {
+      opened->store->set_int("K" + std::to_string(i), i);
+      opened->store->flush();
+    }
+    return opened;
+  });
+}
+
+constexpr std::size_t kWalHeader = 32;
+constexpr std::size_t kFrame = 24 + 4096;
+
+TEST_F(SqlitePrefsTest, ADamagedLogIsKeptAsideByteForByteAndNothingCommittedIsLost) {
+  leave_a_log(path_);
+  const fs::path wal = path_.string() + "-wal";
+  std::string log_bytes = test::read_bytes(wal);
+  ASSERT_GT(log_bytes.size(), kWalHeader + 12 * kFrame) << "expected a frame per page per transaction";
+  log_bytes[kWalHeader + 5 * kFrame + 24 + 100] ^= 0x5a;  // a byte of frame 6's page
+  test::write_bytes(wal, log_bytes);
+  const std::string store_bytes = test::read_bytes(path_);
+
+  std::string log;
+  SqlitePrefsOpen opened = open_logged(log);
+  ASSERT_NE(opened.store, nullptr);
+  EXPECT_NE(opened.note.find("the write-ahead log \"" + wal.string() + "\" of the preferences was damaged (frame 6 of"),
+            std::string::npos)
+      << opened.note;
+  EXPECT_NE(log.find("error: " + opened.note), std::string::npos) << log;
+  const std::vector<fs::path> aside = aside_files(dir_.path());
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(test::read_bytes(aside[0]), store_bytes);
+  EXPECT_EQ(test::read_bytes(aside[0].string() + "-wal"), log_bytes);
+  EXPECT_NE(opened.note.find(aside[0].string()), std::string::npos) << opened.note;
+  // SQLite keeps the log up to the bad frame; the journal gives back what came after it.
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(opened.store->get_int("K" + std::to_string(i), -1), i) << i;
+}
+
+TEST_F(SqlitePrefsTest, ALogCutShortByAKillIsNoDamage) {
+  leave_a_log(path_);
+  const fs::path wal = path_.string() + "-wal";
+  const std::string log_bytes = test::read_bytes(wal);
+  test::write_bytes(wal, log_bytes.substr(0, log_bytes.size() - 1000));  // the last frame torn
+  SqlitePrefsOpen opened = open_store();
+  ASSERT_NE(opened.store, nullptr);
+  EXPECT_EQ(opened.note, "");
+  EXPECT_TRUE(aside_files(dir_.path()).empty());
+  EXPECT_EQ(opened.store->get_int("K8", -1), 8);
+}
+
+// Records the worker could not write (another connection held the file) wait in the journal;
+// one damaged since is found when the next run opens, kept aside, and the records before it
+// are written.
+TEST_F(SqlitePrefsTest, ADamagedJournalIsKeptAsideAndTheRecordsBeforeTheDamageApplied) {
+  { SqlitePrefsOpen created = open_store(); }
+  in_killed_child([&] {
+    auto opened = std::make_shared<SqlitePrefsOpen>(SqlitePrefs::open(path_));
+    auto holder = std::make_shared<RawDb>(path_);
+    holder->exec("BEGIN IMMEDIATE");
+    for (int i = 1; i <= 5; ++i) opened->store->set_int("K" + std::to_string(i), i);
+    return std::make_shared<std::pair<std::shared_ptr<SqlitePrefsOpen>, std::shared_ptr<RawDb>>>(opened, holder);
+  });
+  const fs::path journal = path_.string() + "-hbj";
+  std::string bytes = test::read_bytes(journal);
+  // Records of a two-letter key take 56 bytes; the ring starts after the 4 KiB header.
+  ASSERT_EQ(bytes.substr(4096 + 2 * 56 + 48, 2), "K3");
+  bytes[4096 + 2 * 56 + 48] = 'X';
+  test::write_bytes(journal, bytes);
+
+  std::string log;
+  SqlitePrefsOpen opened = open_logged(log);
+  ASSERT_NE(opened.store, nullptr);
+  EXPECT_NE(opened.note.find("the write journal \"" + journal.string() + "\" of the preferences was damaged (record 3"),
+            std::string::npos)
+      << opened.note;
+  EXPECT_NE(log.find("error: " + opened.note), std::string::npos) << log;
+  const std::vector<fs::path> aside = aside_files(dir_.path());
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(test::read_bytes(aside[0].string() + "-hbj"), bytes);
+  EXPECT_EQ(opened.store->get_int("K1", -1), 1);
+  EXPECT_EQ(opened.store->get_int("K2", -1), 2);
+  EXPECT_FALSE(opened.store->has_key("K3"));
+}
+
+// ---------------------------------------------------------------- read-only stores
+
+TEST_F(SqlitePrefsTest, AStoreThatCannotBeWrittenIsNotUsedButItsValuesAreHandedOver) {
+  {
+    SqlitePrefsOpen created = open_store();
+    created.store->set_int("Cash", 1500);
+    created.store->set_string("nameOfPlayer", "Guest");
+  }
+  const std::vector<PrefEntry> expected = {{"Cash", PrefKind::integer, 1500, ""},
+                                           {"nameOfPlayer", PrefKind::text, 0, "Guest"}};
+  for (const bool whole_folder : {true, false}) {
+    SCOPED_TRACE(whole_folder ? "read-only folder" : "read-only file");
+    const std::string before = test::read_bytes(path_);
+    test::ReadOnlyPath read_only(whole_folder ? dir_.path() : path_);
+    if (!read_only.holds()) GTEST_SKIP() << "cannot make a path read-only here";
+    std::string log;
+    SqlitePrefsOpen opened = open_logged(log);
+    EXPECT_EQ(opened.store, nullptr);
+    EXPECT_TRUE(opened.read_only);
+    EXPECT_EQ(opened.saved, expected);
+    EXPECT_NE(opened.note.find("cannot be written"), std::string::npos) << opened.note;
+    EXPECT_NE(opened.note.find("progress will not be saved this run"), std::string::npos) << opened.note;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_EQ(test::read_bytes(path_), before);
+    EXPECT_TRUE(aside_files(dir_.path()).empty());
+  }
 }
 
 TEST_F(SqlitePrefsTest, RowsOfUnknownShapeReadAsAbsentWithAWarning) {

@@ -1,0 +1,78 @@
+// The JSON pre-check: depth past the limit and keys written twice are found with their line
+// and path; text it cannot follow is left to the parser; the check itself never recurses.
+#include "platform/core/json_text_check.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace hb {
+namespace {
+
+// "[[[...]]]" n deep.
+std::string arrays(int depth) { return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']'); }
+
+TEST(JsonTextCheck, TheLimitItselfPassesAndOneMoreIsRefusedAtItsBracket) {
+  EXPECT_FALSE(check_json_text(arrays(kMaxJsonDepth)).has_value());
+  const std::string text = "{\"a\": [\n{\"b\": " + arrays(kMaxJsonDepth - 2) + "}]}";
+  const std::optional<JsonTextProblem> bad = check_json_text(text);
+  ASSERT_TRUE(bad.has_value());
+  EXPECT_EQ(bad->line, 2);
+  EXPECT_EQ(bad->column, 7 + kMaxJsonDepth - 3) << "the first bracket past the limit";
+  std::string path = "a[0].b";
+  for (int i = 0; i < kMaxJsonDepth - 3; ++i) path += "[0]";
+  EXPECT_EQ(bad->dotted_path(), path);
+  EXPECT_EQ(bad->slashed_path().substr(0, 8), "/a/0/b/0");
+  EXPECT_NE(bad->message.find("deeper than 64 levels"), std::string::npos) << bad->message;
+}
+
+TEST(JsonTextCheck, AStreamTooDeepForAnyStackIsRefusedNotOverflowed) {
+  // A recursive walk of this would need far more than the stack: the check walks it with a list.
+  const std::optional<JsonTextProblem> bad = check_json_text(arrays(2'000'000));
+  ASSERT_TRUE(bad.has_value());
+  EXPECT_EQ(bad->column, kMaxJsonDepth + 1);
+}
+
+struct DuplicateCase {
+  const char* text;
+  bool refused;
+  int line;          // of the second use
+  const char* path;  // down to the key written twice
+};
+
+class JsonDuplicateKeys : public ::testing::TestWithParam<DuplicateCase> {};
+
+TEST_P(JsonDuplicateKeys, AreRefusedWhereTheSecondOneStands) {
+  const DuplicateCase& c = GetParam();
+  const std::optional<JsonTextProblem> bad = check_json_text(c.text);
+  ASSERT_EQ(bad.has_value(), c.refused) << c.text;
+  if (!bad) return;
+  EXPECT_EQ(bad->line, c.line) << c.text;
+  EXPECT_EQ(bad->dotted_path(), c.path) << c.text;
+  EXPECT_NE(bad->message.find("written twice"), std::string::npos) << bad->message;
+  EXPECT_NE(bad->message.find("first on line 1"), std::string::npos) << bad->message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JsonDuplicateKeys,
+    ::testing::Values(DuplicateCase{"{\"name\": \"A\",\n \"name\": \"B\"}", true, 2, "name"},
+                      DuplicateCase{"{\"objects\": [{\"name\": 1}, {\"x\": 1, \"tag\": 1,\n \"x\": 2}]}", true, 2,
+                                    "objects[1].x"},
+                      // The same key spelt with an escape is the same key.
+                      DuplicateCase{"{\"ab\": 1,\n \"a\\u0062\": 2}", true, 2, "ab"},
+                      DuplicateCase{"{\"odd key\": {\"k\": 1,\n \"k\": 2}}", true, 2, "[\"odd key\"].k"},
+                      // Not duplicates: siblings in different objects, a key's text as a value,
+                      // and keys inside comments and strings.
+                      DuplicateCase{"[{\"name\": 1}, {\"name\": 2}]", false, 0, ""},
+                      DuplicateCase{"{\"name\": \"name\", \"n\": {\"name\": 3}}", false, 0, ""},
+                      DuplicateCase{"{\"a\": 1, // \"a\": 2, {[\n \"b\": \"{\\\"a\\\": [\"}", false, 0, ""},
+                      DuplicateCase{"{\"a\": 1, /* \"a\": 2 */ \"c\": 3}", false, 0, ""}));
+
+TEST(JsonTextCheck, TextItCannotFollowIsLeftToTheParser) {
+  for (const char* text : {"", "{", "{\"a\": \"unclosed", "]]]", "{\"a\" 1 \"a\"}", "nul"}) {
+    EXPECT_FALSE(check_json_text(text).has_value()) << text;
+  }
+}
+
+}  // namespace
+}  // namespace hb
