@@ -103,6 +103,8 @@ int play(const WindowModeOptions& options, const Io& io) {
   if (!dir.ok()) throw UsageError("--data-dir: " + dir.error);
   engine_options.data_dir = dir.path;
   engine_options.audio_output = [&host] { return host->take_audio_output(); };
+  // The player's own time: energy refills and daily rewards count real hours between runs.
+  engine_options.start_time = SystemClock().now();
   std::unique_ptr<Engine> engine;
   try {
     engine = std::make_unique<Engine>(engine_options);
