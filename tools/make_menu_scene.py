@@ -308,14 +308,14 @@ def card(n):
             text("Caption", "LOCKED", rect(-260, 0, 260, 80), 64, DIM),
             text("Detail", f"Rob house {n - 1} first." if n > 1 else "", rect(-260, 90, 260, 150), 34, DIM),
         ], active=False),
-        button("Play", "PLAY", rect(-180, 240, 180, 320), [bind("CheckEquipment", word, "HouseSelection", "/Menu/HouseSelection")],
+        button("Play", "PLAY", rect(-180, 240, 180, 320), [bind("CheckEquipment", word, "HouseSelection", "/Menu/HouseSelection/Carousel")],
                PRIMARY, 48, active=False),
     ]}
 
 
 def house_selection():
     hs = "Menu/HouseSelection"
-    me = "/Menu/HouseSelection"
+    me = "/Menu/HouseSelection/Carousel"
     cards = [card(n) for n in range(1, HOUSES + 1)]
     cards.append({"name": "LeftOff", "position": [-CARD_PARK, 0, 0]})
     panel_box = {"type": "UiRect", "fields": {"anchor_min": [0, 0], "anchor_max": [1, 1],
@@ -329,8 +329,7 @@ def house_selection():
         "buyBtn": f"{hs}/Shop", "pointer": f"{hs}/Pointer", "leftOffPosition": f"{CARDS}/LeftOff",
         "giveEnergyButton": f"{hs}/GetEnergy",
     }
-    return node("HouseSelection", [panel_box, image([0.03, 0.04, 0.08, 1]),
-                                   {"type": "HouseSelection", "fields": fields}], [
+    return node("HouseSelection", [panel_box, image([0.03, 0.04, 0.08, 1])], [
         text("Title", "Choose a house", rect(60, 10, 900, 90, (0, 0)), 56, GOLD, "middle_left"),
         text("Hint", "Play the next house on its card. A house that needs a tool starts once you own it.",
              rect(60, 90, 1700, 140, (0, 0)), 30, DIM, "middle_left"),
@@ -349,6 +348,8 @@ def house_selection():
                       {"type": "Animator", "fields": {"controller": "shop_button"}},
                       {"type": "AudioSource", "fields": {"clip": "timer_warning"}}], [label("TOOL SHOP", 40)]),
         node("Pointer", [rect(-240, -230, -140, -110, (1, 1)), image(INK, "menu/pointer", raycast=False)], active=False),
+        # Last, so that the cards' animators are awake when it deals them out.
+        node("Carousel", [{"type": "HouseSelection", "fields": fields}]),
     ], active=False)
 
 
@@ -666,7 +667,7 @@ def scene():
     levels, locks = levels_screen()
     inv, quantity, kinds, prices = inventory()
     main, bar_paths = main_screen()
-    selection = "/Menu/HouseSelection"
+    selection = "/Menu/HouseSelection/Carousel"
     children = [
         node("Music", [{"type": "AudioSource", "fields": {"clip": "music_menu", "loop": True, "volume": 0.5}}]),
         node("Clicks", [{"type": "AudioSource", "fields": {"clip": "button_click"}}]),
