@@ -219,14 +219,16 @@ def energy_meter():
     """The play meter in the top bar: five bars, the countdown to the next one, and the way to
     more energy (the house selection, where a video buys a bar)."""
     g = "Menu/main_screen/TopBar/Energy"
-    bars = []
+    bars, slots = [], []
     for i in range(5):
         x = i * 64
+        slots.append(node(f"Slot{i}", [rect(x, 52, x + 56, 100, (0, 0)), image([0.2, 0.22, 0.28, 1], raycast=False)]))
         bars.append(node(f"Bar{i}", [rect(x, 52, x + 56, 100, (0, 0)), image([0.3, 0.85, 0.4, 1], raycast=False),
                                      {"type": "Animator", "enabled": False, "fields": {"controller": "energy_bar"}}]))
     return node("Energy", [rect(780, 14, 1340, 170, (0, 0))], [
         text("Caption", "Energy", rect(0, 0, 200, 46, (0, 0)), 34, DIM, "middle_left"),
         text("Countdown", "Energy is Full ", rect(200, 0, 560, 46, (0, 0)), 32, INK, "middle_right"),
+        node("Slots", [rect(0, 0, 320, 100, (0, 0))], slots),  # an empty meter still shows its five places
         node("Bars", [rect(0, 0, 320, 100, (0, 0))], bars),
         text("Full", "FULL", rect(334, 52, 440, 100, (0, 0)), 30, GOLD, "middle_left"),
         button("More", "+", rect(480, 48, 552, 104, (0, 0)),
@@ -336,8 +338,8 @@ def house_selection():
         node("Cards", [fill()], cards),
         button("Left", "<", rect(-460, -40, -340, 80), [bind("Left", None, "HouseSelection", me)], SECONDARY, 64),
         button("Right", ">", rect(340, -40, 460, 80), [bind("Right", None, "HouseSelection", me)], SECONDARY, 64),
-        button("GetEnergy", "WATCH A VIDEO\n+1 ENERGY", rect(500, -60, 860, 100),
-               [bind("ShowEnergyRewardedVideo", None, "HouseSelection", me)], PRIMARY, 36, active=False),
+        button("GetEnergy", "WATCH A VIDEO: +1 ENERGY", rect(-225, -100, 225, -20, (0.5, 1)),
+               [bind("ShowEnergyRewardedVideo", None, "HouseSelection", me)], PRIMARY, 30, active=False),
         button("Back", "BACK", rect(40, -100, 300, -20, (0, 1)),
                [bind("back", None, "HouseSelection", me), bind("Show_MainScreen")], SECONDARY, 40),
         button("NewGame", "NEW GAME", rect(320, -100, 640, -20, (0, 1)), [gate("Play", "new")], SECONDARY, 40,
@@ -370,8 +372,8 @@ def houses_needing(word):
 def price_button(name, caption, box, calls, colour):
     # The price label is child 1's child 0: the shop writes prices and "PURCAHSED" there.
     return node(name, [box, image(colour), {"type": "Button", "fields": {"on_click": calls}}], [
-        text("Currency", caption, rect(-150, -36, -10, 36), 28, DIM, "middle_left"),
-        node("Price", [rect(-10, -36, 150, 36)], [text("Label", "0", fill(), 34, INK, "middle_right")]),
+        text("Currency", caption, rect(-140, -36, -40, 36), 26, DIM, "middle_left"),
+        node("Price", [rect(-90, -36, 140, 36)], [text("Label", "0", fill(), 30, INK, "middle_right")]),
     ])
 
 
@@ -400,7 +402,7 @@ def shop_entry(n):
         price_button("CashButton", "CASH", rect(-150, 40, 150, 130), [bind("cashPurchasedBtnClicked", n, "ShopManager", me)], PRIMARY),
         price_button("CoinButton", "COINS", rect(-150, 150, 150, 240), [bind("coinPurchasedBtnClicked", n, "ShopManager", me)],
                      [0.55, 0.42, 0.12, 1]),
-        node("Pointer", [rect(-170, 250, -90, 310), image(INK, "menu/pointer", raycast=False)], active=False),
+        node("Pointer", [rect(-36, 246, 36, 318), image(INK, "menu/pointer", raycast=False)], active=False),
     ])
 
 
@@ -456,11 +458,11 @@ def add_coins():
 
 
 def no_energy():
-    return node("NoEnergy", [rect(-600, -190, 600, 190), image([0.12, 0.06, 0.06, 0.97])], [
+    return node("NoEnergy", [rect(-600, -190, 600, 190), image([0.12, 0.06, 0.06, 1])], [
         text("Title", "Out of energy", rect(-560, -170, 560, -80), 60, [1, 0.55, 0.45, 1]),
         text("Detail", "Each house start costs one bar of energy.\nA bar comes back every hour: the clock in the top bar counts down.",
              rect(-560, -60, 560, 80), 34, INK),
-        text("Video", "Or choose HOUSES and watch a video for one bar.", rect(-560, 100, 560, 160), 30, DIM),
+        text("Video", "Or watch a video on the house selection for one bar now.", rect(-560, 100, 560, 160), 30, DIM),
     ], active=False)
 
 
