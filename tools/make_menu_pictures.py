@@ -44,18 +44,24 @@ def write_png(path, pixels, size, height=None):
             + chunk(b"IEND", b""))
 
 
-# ---- shapes: each answers whether a point (0..1, y down) is inside
+# ---- shapes: each answers whether a point (0..1, y down) is inside, and knows the box it
+# stays within, so that painting samples a pixel only against the shapes that can reach it
+
+def bounded(inside, x0, y0, x1, y1):
+    inside.box = (x0, y0, x1, y1)
+    return inside
+
 
 def circle(cx, cy, r):
-    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+    return bounded(lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r, cx - r, cy - r, cx + r, cy + r)
 
 
 def ellipse(cx, cy, rx, ry):
-    return lambda x, y: ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1
+    return bounded(lambda x, y: ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1, cx - rx, cy - ry, cx + rx, cy + ry)
 
 
 def rect(x0, y0, x1, y1):
-    return lambda x, y: x0 <= x <= x1 and y0 <= y <= y1
+    return bounded(lambda x, y: x0 <= x <= x1 and y0 <= y <= y1, x0, y0, x1, y1)
 
 
 def ring(cx, cy, r0, r1, a0=-math.pi, a1=math.pi):
@@ -63,7 +69,7 @@ def ring(cx, cy, r0, r1, a0=-math.pi, a1=math.pi):
         d = math.hypot(x - cx, y - cy)
         a = math.atan2(y - cy, x - cx)
         return r0 <= d <= r1 and a0 <= a <= a1
-    return inside
+    return bounded(inside, cx - r1, cy - r1, cx + r1, cy + r1)
 
 
 def polygon(points):
@@ -73,7 +79,8 @@ def polygon(points):
             if (y0 > y) != (y1 > y) and x < (x1 - x0) * (y - y0) / (y1 - y0) + x0:
                 hit = not hit
         return hit
-    return inside
+    xs, ys = [p[0] for p in points], [p[1] for p in points]
+    return bounded(inside, min(xs), min(ys), max(xs), max(ys))
 
 
 def segment(x0, y0, x1, y1, width):
@@ -81,22 +88,30 @@ def segment(x0, y0, x1, y1, width):
         dx, dy = x1 - x0, y1 - y0
         t = max(0.0, min(1.0, ((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy)))
         return math.hypot(x - (x0 + t * dx), y - (y0 + t * dy)) <= width / 2
-    return inside
+    h = width / 2
+    return bounded(inside, min(x0, x1) - h, min(y0, y1) - h, max(x0, x1) + h, max(y0, y1) + h)
 
 
 def paint(layers, size=SIZE):
     """layers: (shape, (r, g, b, a)) painted in order over a transparent picture."""
     pixels = bytearray(size * size * 4)
     step = 1.0 / (size * SAMPLES)
+    margin = step  # a box edge is compared against sample points inside the pixel
     for py in range(size):
+        top, bottom = py / size - margin, (py + 1) / size + margin
+        row = [(shape, c) for shape, c in layers if shape.box[1] <= bottom and shape.box[3] >= top]
         for px in range(size):
+            left, right = px / size - margin, (px + 1) / size + margin
+            near = [(shape, c) for shape, c in row if shape.box[0] <= right and shape.box[2] >= left]
+            if not near:
+                continue
             acc = [0.0, 0.0, 0.0, 0.0]
             for sy in range(SAMPLES):
                 for sx in range(SAMPLES):
                     x = (px * SAMPLES + sx + 0.5) * step
                     y = (py * SAMPLES + sy + 0.5) * step
                     colour = (0, 0, 0, 0)
-                    for shape, c in layers:
+                    for shape, c in near:
                         if shape(x, y):
                             colour = c
                     a = colour[3] / 255.0
