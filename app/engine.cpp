@@ -36,6 +36,7 @@
 #include "platform/ui/register.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/ui_system.h"
+#include "rewards/register_rewards.h"
 #include "state/register_types.h"
 
 namespace hb::app {
@@ -60,6 +61,7 @@ void register_all_types() {
     register_opponent_types(registry);
     register_level_types(registry);
     register_menu_types(registry);
+    register_rewards_types(registry);
     register_ads_types(registry);
     register_watcher_types(registry);
     register_ambient_types(registry);

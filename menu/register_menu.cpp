@@ -1,8 +1,13 @@
 // The menu folder's component types, their scene fields and their bound operations.
 #include "menu/register_menu.h"
 
+#include "menu/animation_checker.h"
+#include "menu/house_selection.h"
+#include "menu/item_purchased.h"
+#include "menu/item_selection.h"
 #include "menu/loading_image.h"
 #include "menu/menu_controller.h"
+#include "menu/shop_manager.h"
 #include "menu/splash_script.h"
 #include "platform/core/registry.h"
 #include "state/game_guide.h"
@@ -153,11 +158,70 @@ void register_menu_controller(Registry& registry) {
       .op("ShowInentoryName", &M::ShowInentoryName);
 }
 
+void register_house_selection(Registry& registry) {
+  using H = HouseSelection;
+  registry.add<AnimationChecker>("AnimationChecker").field("state", &AnimationChecker::state);
+  registry.add<H>("HouseSelection")
+      .field("leftBtn", &H::leftBtn)
+      .field("rightBtn", &H::rightBtn)
+      .field("backBtn", &H::backBtn)
+      .field("new_Game", &H::new_Game)
+      .field("totalLevels", &H::totalLevels)
+      .field("locks", &H::locks)
+      .field("robbedLevels", &H::robbedLevels)
+      .field("continueBtns", &H::continueBtns)
+      .field("buyBtn", &H::buyBtn)
+      .field("pointer", &H::pointer)
+      .field("leftOffPosition", &H::leftOffPosition)
+      .field("giveEnergyButton", static_cast<Ref<Object> H::*>(&H::giveEnergyButton))
+      .field("giveRewardedEnergy", static_cast<bool H::*>(&H::giveRewardedEnergy))
+      .op("Left", &H::Left)
+      .op("Right", &H::Right)
+      .op("CheckEquipment", &H::CheckEquipment)
+      .op("back", &H::back)
+      .op("ResetLevelNumber", &H::ResetLevelNumber)
+      .op("ShowEnergyRewardedVideo", &H::ShowEnergyRewardedVideo)
+      .op("Rewarded_Energy", &H::Rewarded_Energy);
+}
+
+void register_shop(Registry& registry) {
+  using S = ShopManager;
+  registry.add<S>("ShopManager")
+      .field("aMenuController", &S::aMenuController)
+      .field("cashPrices", &S::cashPrices)
+      .field("cashBtns", &S::cashBtns)
+      .field("coinPrices", &S::coinPrices)
+      .field("coinButtons", &S::coinButtons)
+      .field("totalCoins", &S::totalCoins)
+      .field("totalCoinsShop", &S::totalCoinsShop)
+      .field("shopCash", &S::shopCash)
+      .field("play_puchased_success_sound", &S::play_puchased_success_sound)
+      .field("play_puchased_fail_sound", &S::play_puchased_fail_sound)
+      .field("displayMsg", &S::displayMsg)
+      .field("buyAll", &S::buyAll)
+      .field("addBarPanel", &S::addBarPanel)
+      .op("cashPurchasedBtnClicked", &S::cashPurchasedBtnClicked)
+      .op("coinPurchasedBtnClicked", &S::coinPurchasedBtnClicked)
+      .op("BuyAll", &S::BuyAll)
+      .op("Item_Purcahsed", &S::Item_Purcahsed)
+      .op("Bare_Hands_Set", &S::Bare_Hands_Set)
+      .op("AsignCashes", &S::AsignCashes)
+      .op("AsignCoins", &S::AsignCoins)
+      .op("Change_States", &S::Change_States);
+  registry.add<itemPurchased>("itemPurchased").field("purchasedItemText", &itemPurchased::purchasedItemText);
+  registry.add<ItemSelection>("ItemSelection")
+      .field("pointers", &ItemSelection::pointers)
+      .field("shopPanel", &ItemSelection::shopPanel)
+      .field("shopItems", &ItemSelection::shopItems);
+}
+
 }  // namespace
 
 void register_menu_types(Registry& registry) {
   if (registry.find("MenuController")) return;  // the app and a test fixture may both ask
   register_menu_controller(registry);
+  register_house_selection(registry);
+  register_shop(registry);
   registry.add<splashScript>("splashScript")
       .field("clip", &splashScript::clip)
       .field("videoPlayer", &splashScript::videoPlayer)

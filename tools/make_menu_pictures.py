@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
 """Draws the menu's pictures: the sound and music buttons (on and off), the player avatars, the
-lock on a closed level and the selected/unselected avatar frames. Each picture is a few shapes
+lock on a closed level, the selected/unselected avatar frames, the five tools of the shop, the
+pointing hand, and the house cards of the house selection. Each picture is a few shapes
 rasterised with 4x4 supersampling and written as a PNG by the standard library alone, so the
 committed files under content/pictures/menu/ can always be made again from this source.
+
+A house card is a view of the house from above, drawn cell by cell from its floor plan
+(content/plans/houseNN.plan, the ground storey): walls, windows, doors, furniture and the
+valuables in gold. A house without a plan yet gets the card that says it is coming soon.
 
     python3 tools/make_menu_pictures.py            writes content/pictures/menu/*.png
     python3 tools/make_menu_pictures.py --check    exit 1 if a committed picture differs
 
-May touch: content/pictures/menu/ only.
+May touch: content/pictures/menu/ (writes) and content/plans/ (reads) only.
 """
 
 import argparse
@@ -17,35 +22,46 @@ import struct
 import sys
 import zlib
 
-OUT = pathlib.Path(__file__).resolve().parent.parent / "content" / "pictures" / "menu"
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+OUT = ROOT / "content" / "pictures" / "menu"
+PLANS = ROOT / "content" / "plans"
 SIZE = 128
 SAMPLES = 4
+HOUSES = 15
+CARD_W, CARD_H = 224, 256  # the card's own proportions (560 x 640 on the menu's canvas)
 
 
-def write_png(path, pixels, size):
-    rows = b"".join(b"\x00" + bytes(pixels[y * size * 4:(y + 1) * size * 4]) for y in range(size))
+def write_png(path, pixels, size, height=None):
+    width, height = size, height or size
+    rows = b"".join(b"\x00" + bytes(pixels[y * width * 4:(y + 1) * width * 4]) for y in range(height))
 
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
-    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9))
             + chunk(b"IEND", b""))
 
 
-# ---- shapes: each answers whether a point (0..1, y down) is inside
+# ---- shapes: each answers whether a point (0..1, y down) is inside, and knows the box it
+# stays within, so that painting samples a pixel only against the shapes that can reach it
+
+def bounded(inside, x0, y0, x1, y1):
+    inside.box = (x0, y0, x1, y1)
+    return inside
+
 
 def circle(cx, cy, r):
-    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+    return bounded(lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r, cx - r, cy - r, cx + r, cy + r)
 
 
 def ellipse(cx, cy, rx, ry):
-    return lambda x, y: ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1
+    return bounded(lambda x, y: ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1, cx - rx, cy - ry, cx + rx, cy + ry)
 
 
 def rect(x0, y0, x1, y1):
-    return lambda x, y: x0 <= x <= x1 and y0 <= y <= y1
+    return bounded(lambda x, y: x0 <= x <= x1 and y0 <= y <= y1, x0, y0, x1, y1)
 
 
 def ring(cx, cy, r0, r1, a0=-math.pi, a1=math.pi):
@@ -53,7 +69,7 @@ def ring(cx, cy, r0, r1, a0=-math.pi, a1=math.pi):
         d = math.hypot(x - cx, y - cy)
         a = math.atan2(y - cy, x - cx)
         return r0 <= d <= r1 and a0 <= a <= a1
-    return inside
+    return bounded(inside, cx - r1, cy - r1, cx + r1, cy + r1)
 
 
 def polygon(points):
@@ -63,7 +79,8 @@ def polygon(points):
             if (y0 > y) != (y1 > y) and x < (x1 - x0) * (y - y0) / (y1 - y0) + x0:
                 hit = not hit
         return hit
-    return inside
+    xs, ys = [p[0] for p in points], [p[1] for p in points]
+    return bounded(inside, min(xs), min(ys), max(xs), max(ys))
 
 
 def segment(x0, y0, x1, y1, width):
@@ -71,22 +88,30 @@ def segment(x0, y0, x1, y1, width):
         dx, dy = x1 - x0, y1 - y0
         t = max(0.0, min(1.0, ((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy)))
         return math.hypot(x - (x0 + t * dx), y - (y0 + t * dy)) <= width / 2
-    return inside
+    h = width / 2
+    return bounded(inside, min(x0, x1) - h, min(y0, y1) - h, max(x0, x1) + h, max(y0, y1) + h)
 
 
 def paint(layers, size=SIZE):
     """layers: (shape, (r, g, b, a)) painted in order over a transparent picture."""
     pixels = bytearray(size * size * 4)
     step = 1.0 / (size * SAMPLES)
+    margin = step  # a box edge is compared against sample points inside the pixel
     for py in range(size):
+        top, bottom = py / size - margin, (py + 1) / size + margin
+        row = [(shape, c) for shape, c in layers if shape.box[1] <= bottom and shape.box[3] >= top]
         for px in range(size):
+            left, right = px / size - margin, (px + 1) / size + margin
+            near = [(shape, c) for shape, c in row if shape.box[0] <= right and shape.box[2] >= left]
+            if not near:
+                continue
             acc = [0.0, 0.0, 0.0, 0.0]
             for sy in range(SAMPLES):
                 for sx in range(SAMPLES):
                     x = (px * SAMPLES + sx + 0.5) * step
                     y = (py * SAMPLES + sy + 0.5) * step
                     colour = (0, 0, 0, 0)
-                    for shape, c in layers:
+                    for shape, c in near:
                         if shape(x, y):
                             colour = c
                     a = colour[3] / 255.0
@@ -178,6 +203,186 @@ def frame(selected):
     return [(ring(0.5, 0.5, 0.5 - width, 0.5), colour)]
 
 
+# ---- the shop's tools
+
+STEEL = (200, 205, 215, 255)
+DARK_STEEL = (110, 115, 130, 255)
+
+
+def pick_lock():
+    return [(circle(0.5, 0.5, 0.48), BUTTON),
+            (ring(0.32, 0.72, 0.07, 0.12), (230, 180, 60, 255)),
+            (segment(0.38, 0.64, 0.72, 0.24, 0.06), STEEL),
+            (segment(0.72, 0.24, 0.78, 0.30, 0.05), STEEL),
+            (segment(0.40, 0.70, 0.78, 0.48, 0.05), DARK_STEEL),
+            (segment(0.78, 0.48, 0.80, 0.40, 0.045), DARK_STEEL)]
+
+
+def lamp():
+    glow = (255, 214, 110, 255)
+    return [(circle(0.5, 0.5, 0.48), BUTTON),
+            (ring(0.5, 0.24, 0.07, 0.11, -math.pi, 0.0), STEEL),
+            (polygon([(0.36, 0.34), (0.64, 0.34), (0.58, 0.26), (0.42, 0.26)]), DARK_STEEL),
+            (ellipse(0.5, 0.52, 0.17, 0.19), (255, 240, 190, 255)),
+            (ellipse(0.5, 0.54, 0.09, 0.12), glow),
+            (rect(0.48, 0.44, 0.52, 0.56), (255, 150, 40, 255)),
+            (rect(0.34, 0.70, 0.66, 0.78), DARK_STEEL)]
+
+
+def night_vision():
+    lens = (90, 230, 120, 255)
+    return [(circle(0.5, 0.5, 0.48), BUTTON),
+            (rect(0.14, 0.42, 0.86, 0.50), (40, 40, 48, 255)),
+            (circle(0.34, 0.52, 0.15), DARK_STEEL), (circle(0.66, 0.52, 0.15), DARK_STEEL),
+            (circle(0.34, 0.52, 0.10), lens), (circle(0.66, 0.52, 0.10), lens),
+            (circle(0.31, 0.49, 0.03), (220, 255, 225, 255)), (circle(0.63, 0.49, 0.03), (220, 255, 225, 255)),
+            (rect(0.46, 0.48, 0.54, 0.56), DARK_STEEL)]
+
+
+def flashlight():
+    return [(circle(0.5, 0.5, 0.48), BUTTON),
+            (polygon([(0.56, 0.30), (0.92, 0.12), (0.92, 0.62), (0.56, 0.44)]), (255, 245, 180, 150)),
+            (polygon([(0.16, 0.42), (0.46, 0.42), (0.46, 0.32), (0.58, 0.28), (0.58, 0.46), (0.46, 0.42),
+                      (0.46, 0.52), (0.16, 0.52)]), (60, 70, 90, 255)),
+            (rect(0.16, 0.42, 0.46, 0.52), (70, 90, 140, 255)),
+            (polygon([(0.46, 0.40), (0.58, 0.30), (0.58, 0.44), (0.46, 0.54)]), STEEL),
+            (rect(0.26, 0.44, 0.32, 0.50), (220, 70, 60, 255))]
+
+
+def lighter():
+    return [(circle(0.5, 0.5, 0.48), BUTTON),
+            (ellipse(0.5, 0.30, 0.07, 0.12), (255, 150, 40, 255)),
+            (polygon([(0.44, 0.32), (0.5, 0.12), (0.56, 0.32)]), (255, 150, 40, 255)),
+            (ellipse(0.5, 0.32, 0.035, 0.06), (255, 235, 120, 255)),
+            (rect(0.38, 0.40, 0.62, 0.48), STEEL),
+            (rect(0.38, 0.48, 0.62, 0.82), (200, 50, 50, 255)),
+            (rect(0.42, 0.52, 0.46, 0.78), (235, 110, 100, 255))]
+
+
+def pointing_hand():
+    skin = (246, 206, 170, 255)
+    edge = (120, 80, 60, 255)
+    return [(ellipse(0.5, 0.66, 0.24, 0.22), edge), (ellipse(0.5, 0.66, 0.21, 0.19), skin),
+            (rect(0.40, 0.12, 0.56, 0.60), edge), (rect(0.43, 0.15, 0.53, 0.60), skin),
+            (circle(0.48, 0.15, 0.08), edge), (circle(0.48, 0.15, 0.05), skin),
+            (segment(0.36, 0.62, 0.64, 0.62, 0.02), edge)]
+
+
+# ---- house cards
+
+NIGHT = (20, 26, 44, 255)
+PLAN_COLOURS = {
+    "#": (96, 86, 80, 255), "W": (150, 200, 235, 255), ".": (196, 176, 138, 255),
+    " ": (42, 72, 46, 255), "T": (128, 86, 52, 255), "B": (150, 110, 150, 255), "S": (110, 80, 60, 255),
+    "C": (118, 90, 64, 255), "L": (130, 135, 145, 255), "E": (80, 200, 110, 255),
+    "D": (70, 110, 160, 255), "H": (150, 96, 48, 255), "G": (150, 96, 48, 255), "$": (250, 200, 60, 255),
+}
+DOOR_KINDS = ("door_automatic", "door_hinged", "main_gate", "hidden_door")
+
+
+def ground_storey(plan_text):
+    """The rows of the plan's first storey and what its marked letters are."""
+    rows, marks, storeys = [], {}, 0
+    for line in plan_text.splitlines():
+        words = line.split()
+        if words[:1] == ["storey"]:
+            storeys += 1
+        elif line.startswith("|") and storeys == 1:
+            rows.append(line[1:].rstrip("|"))
+        elif words[:1] == ["mark"] and len(words) >= 3:
+            marks[words[1]] = words[2]
+    width = max(len(r) for r in rows)
+    return [r.ljust(width) for r in rows], marks
+
+
+def cell_colour(ch, marks):
+    if ch in PLAN_COLOURS:
+        return PLAN_COLOURS[ch]
+    kind = marks.get(ch)
+    if kind == "valuable":
+        return PLAN_COLOURS["$"]
+    if kind in DOOR_KINDS:
+        return PLAN_COLOURS["H"]
+    return PLAN_COLOURS["."]  # waypoints, starts and one-cell props stand on the floor
+
+
+def canvas(colour, w=CARD_W, h=CARD_H):
+    return bytearray(bytes(colour) * (w * h))
+
+
+def fill_block(pixels, x0, y0, x1, y1, colour, w=CARD_W):
+    for y in range(y0, y1):
+        for x in range(x0, x1):
+            i = (y * w + x) * 4
+            pixels[i:i + 4] = bytes(colour)
+
+
+def plan_card(plan_text):
+    """The ground storey seen from above, between the card's title band and its text band."""
+    rows, marks = ground_storey(plan_text)
+    top, bottom = 40, 182
+    cell = max(1, min((CARD_W - 16) // len(rows[0]), (bottom - top) // len(rows)))
+    x0 = (CARD_W - cell * len(rows[0])) // 2
+    y0 = top + (bottom - top - cell * len(rows)) // 2
+    pixels = canvas(NIGHT)
+    for r, row in enumerate(rows):
+        for c, ch in enumerate(row):
+            fill_block(pixels, x0 + c * cell, y0 + r * cell, x0 + (c + 1) * cell, y0 + (r + 1) * cell,
+                       cell_colour(ch, marks))
+    return pixels
+
+
+GLYPHS = {
+    "C": [".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."],
+    "O": [".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."],
+    "M": ["#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"],
+    "I": [".###.", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."],
+    "N": ["#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#", "#...#"],
+    "G": [".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".###."],
+    "S": [".####", "#....", "#....", ".###.", "....#", "....#", "####."],
+    " ": ["....."] * 7,
+}
+
+
+def lettering(pixels, words, y, scale, colour):
+    width = len(words) * 6 * scale - scale
+    x = (CARD_W - width) // 2
+    for ch in words:
+        for gy, line in enumerate(GLYPHS[ch]):
+            for gx, bit in enumerate(line):
+                if bit == "#":
+                    fill_block(pixels, x + gx * scale, y + gy * scale, x + (gx + 1) * scale, y + (gy + 1) * scale, colour)
+        x += 6 * scale
+
+
+def coming_soon_card():
+    """A house still being built: its outline in the dark and the words across it."""
+    pixels = canvas(NIGHT)
+    outline = (48, 58, 84, 255)
+    for y in range(52, 100):  # the roof, widening downwards
+        half = (y - 52) * 70 // 48
+        fill_block(pixels, CARD_W // 2 - half, y, CARD_W // 2 + half, y + 1, outline)
+    fill_block(pixels, 52, 100, CARD_W - 52, 176, outline)
+    fill_block(pixels, 100, 140, 124, 176, NIGHT)
+    lettering(pixels, "COMING", 108, 4, (250, 200, 60, 255))
+    lettering(pixels, "SOON", 146, 4, (250, 200, 60, 255))
+    return pixels
+
+
+def cards():
+    """(name, pixels) for each house card; houses without a plan share the coming-soon card."""
+    yield "card_coming_soon", coming_soon_card()
+    for n in range(1, HOUSES + 1):
+        plan = PLANS / f"house{n:02d}.plan"
+        if plan.exists():
+            yield f"card_house{n:02d}", plan_card(plan.read_text())
+
+
+def card_picture(n):
+    """The picture a house's card shows (the scene tool asks)."""
+    return f"menu/card_house{n:02d}" if (PLANS / f"house{n:02d}.plan").exists() else "menu/card_coming_soon"
+
+
 def pictures():
     yield "sound_on", speaker(True)
     yield "sound_off", speaker(False)
@@ -188,6 +393,12 @@ def pictures():
     yield "lock", lock()
     yield "avatar_frame_selected", frame(True)
     yield "avatar_frame", frame(False)
+    yield "tool_pick_lock", pick_lock()
+    yield "tool_lamp", lamp()
+    yield "tool_night_vision", night_vision()
+    yield "tool_flashlight", flashlight()
+    yield "tool_lighter", lighter()
+    yield "pointer", pointing_hand()
 
 
 def main():
@@ -196,8 +407,9 @@ def main():
     args = parser.parse_args()
     OUT.mkdir(parents=True, exist_ok=True)
     stale = []
-    for name, layers in pictures():
-        data = write_png(None, paint(layers), SIZE)
+    made = [(name, write_png(None, paint(layers), SIZE)) for name, layers in pictures()]
+    made += [(name, write_png(None, pixels, CARD_W, CARD_H)) for name, pixels in cards()]
+    for name, data in made:
         path = OUT / f"{name}.png"
         if args.check:
             if not path.exists() or path.read_bytes() != data:

@@ -9,6 +9,9 @@ buttons with more room between the edges.
 
     python3 tools/make_menu_scene.py            writes content/scenes/main_menu.json
     python3 tools/make_menu_scene.py --check    exit 1 if the committed scene differs
+    python3 tools/make_menu_scene.py --open HouseSelection --out /tmp/menu.json
+                                                a copy that opens with those screens shown, for
+                                                screenshots (housebreak --scene /tmp/menu.json)
 
 The scene file is generated: change this description and run the tool again (a ctest entry
 fails when the committed scene is not what the tool makes).
@@ -19,6 +22,9 @@ import argparse
 import json
 import pathlib
 import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from make_menu_pictures import card_picture  # noqa: E402  (the card pictures the picture tool draws)
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 OUT = ROOT / "content" / "scenes" / "main_menu.json"
@@ -209,7 +215,35 @@ def create_profile():
     ])], active=True)
 
 
+def energy_meter():
+    """The play meter in the top bar: five bars, the countdown to the next one, and the way to
+    more energy (the house selection, where a video buys a bar)."""
+    g = "Menu/main_screen/TopBar/Energy"
+    bars, slots = [], []
+    for i in range(5):
+        x = i * 64
+        slots.append(node(f"Slot{i}", [rect(x, 52, x + 56, 100, (0, 0)), image([0.2, 0.22, 0.28, 1], raycast=False)]))
+        bars.append(node(f"Bar{i}", [rect(x, 52, x + 56, 100, (0, 0)), image([0.3, 0.85, 0.4, 1], raycast=False),
+                                     {"type": "Animator", "enabled": False, "fields": {"controller": "energy_bar"}}]))
+    return node("Energy", [rect(780, 14, 1340, 170, (0, 0))], [
+        text("Caption", "Energy", rect(0, 0, 200, 46, (0, 0)), 34, DIM, "middle_left"),
+        text("Countdown", "Energy is Full ", rect(200, 0, 560, 46, (0, 0)), 32, INK, "middle_right"),
+        node("Slots", [rect(0, 0, 320, 100, (0, 0))], slots),  # an empty meter still shows its five places
+        node("Bars", [rect(0, 0, 320, 100, (0, 0))], bars),
+        text("Full", "FULL", rect(334, 52, 440, 100, (0, 0)), 30, GOLD, "middle_left"),
+        button("More", "+", rect(480, 48, 552, 104, (0, 0)),
+               [bind("Show_A_Screen_OnAnother", "HouseSelection"), bind("PlayBtnClickedSound")], PRIMARY, 48),
+        text("Rule", "A house costs one bar; one comes back every hour.", rect(0, 106, 560, 150, (0, 0)), 24, DIM,
+             "middle_left"),
+    ]), [f"{g}/Bars/Bar{i}" for i in range(5)]
+
+
+def gate(op, arg=None):
+    return bind(op, arg, "energyBars", "/Menu/EnergyGate")
+
+
 def main_screen():
+    meter, bar_paths = energy_meter()
     bar = [
         node("AvatarPicture", [rect(30, 20, 170, 160, (0, 0)), image(INK, "menu/avatar_0")]),
         text("PlayerName", "", rect(190, 20, 700, 90, (0, 0)), 44, INK, "middle_left"),
@@ -217,6 +251,7 @@ def main_screen():
         text("Rank", "1", rect(330, 90, 430, 150, (0, 0)), 40, GOLD, "middle_left"),
         node("RankBar", [rect(440, 105, 740, 135, (0, 0)), image([0.2, 0.2, 0.26, 1])], [
             node("Fill", [fill(), image(GOLD, None, False, fill_method="horizontal", fill_amount=0)])]),
+        meter,
         text("CashLabel", "Cash", rect(-560, 30, -400, 100, (1, 0)), 36, DIM, "middle_right"),
         text("Cash", "0", rect(-390, 30, -180, 100, (1, 0)), 48, GOLD, "middle_left"),
         icon_button("SoundButton", "menu/sound_on", rect(-170, 20, -90, 100, (1, 0)), [bind("Sound_BtnClicked")]),
@@ -224,15 +259,223 @@ def main_screen():
     ]
     return screen("main_screen", [
         node("TopBar", [band(0, 180), image([0, 0, 0, 0.45])], bar),
-        text("Title", "HOUSEBREAK", rect(60, 200, 860, 310, (0, 0)), 96, GOLD, "middle_left"),
-        button("ContinueButton", "CONTINUE", rect(60, 340, 660, 470, (0, 0)), [bind("ContinueBtnClicked")], PRIMARY, 52, [
+        text("Title", "HOUSEBREAK", rect(60, 190, 860, 290, (0, 0)), 96, GOLD, "middle_left"),
+        button("ContinueButton", "CONTINUE", rect(60, 310, 660, 440, (0, 0)), [gate("Play", "old")], PRIMARY, 52, [
             text("Day", "", rect(-300, -46, 300, -6, (0.5, 1)), 32, DIM)]),
-        button("NewGameButton", "NEW GAME", rect(60, 500, 660, 610, (0, 0)), [bind("Show_NewGameConfirmationMenu")], SECONDARY, 48),
-        button("StoreButton", "INVENTORY", rect(60, 640, 660, 750, (0, 0)), [bind("Show_InventoryScreen")], SECONDARY, 44),
-        button("ProfileButton", "PROFILE", rect(60, 780, 345, 880, (0, 0)), [bind("Show_Profile_screen"), bind("xp_fill_up_func")], SECONDARY, 38),
-        button("SettingsButton", "SETTINGS", rect(375, 780, 660, 880, (0, 0)), [bind("Show_Setting_screen")], SECONDARY, 38),
+        button("NewGameButton", "NEW GAME", rect(60, 460, 660, 560, (0, 0)), [gate("NewGameBtnClicked")], SECONDARY, 48),
+        button("HousesButton", "HOUSES", rect(60, 580, 345, 680, (0, 0)),
+               [bind("Show_A_Screen_OnAnother", "HouseSelection"), bind("PlayBtnClickedSound")], SECONDARY, 40),
+        button("ShopButton", "TOOL SHOP", rect(375, 580, 660, 680, (0, 0)), [bind("Show_ShopScreen")], SECONDARY, 40),
+        button("StoreButton", "INVENTORY", rect(60, 700, 345, 800, (0, 0)), [bind("Show_InventoryScreen")], SECONDARY, 38),
+        button("ProfileButton", "PROFILE", rect(375, 700, 660, 800, (0, 0)), [bind("Show_Profile_screen"), bind("xp_fill_up_func")], SECONDARY, 38),
+        button("SettingsButton", "SETTINGS", rect(60, 820, 345, 920, (0, 0)), [bind("Show_Setting_screen")], SECONDARY, 38),
         button("ExitButton", "QUIT", rect(-200, -130, -40, -30, (1, 1)), [bind("OnclickExitButton")], DANGER, 38),
-    ], veil=False)
+    ], veil=False), bar_paths
+
+
+# ---- the house selection
+
+HOUSES = 15
+# The tool each house needs, as its card's play button names it ("" for none: house 1 is
+# where a new burglar starts, before the shop has sold anything).
+EQUIPMENT = ["", "lamp", "lock", "light", "lock", "nightvision", "lighter", "nightvision", "lamp", "lock",
+             "light", "lock", "lighter", "nightvision", "lock"]
+TOOL_NAMES = {"": "No tool needed", "lamp": "Needs the lamp", "lock": "Needs the pick lock",
+              "light": "Needs the flashlight", "lighter": "Needs the lighter", "nightvision": "Needs night vision"}
+THEMES = ["A family house on a quiet street", "A flat above a bakery", "A narrow townhouse", "A sculptor's loft",
+          "A gardener's cottage", "A night watchman's house", "A collector's villa", "A professor's library",
+          "A jeweller's bungalow", "A boxer's house", "A house with a nursery", "A chef's flat",
+          "A fisherman's house", "A young family's house", "The mayor's mansion"]
+CARDS = "Menu/HouseSelection/Cards"
+CARD_PARK = 2000  # reference units: beyond the edge of the widest phone screen
+
+
+def card(n):
+    word = EQUIPMENT[n - 1]
+    band_colour = [0.05, 0.06, 0.1, 0.85]
+    return {"name": f"Card{n}", "position": [CARD_PARK, 0, 0], "components": [
+        rect(-280, -290, 280, 330), image(INK, card_picture(n)),
+        {"type": "Animator", "fields": {"controller": "house_card"}},
+        {"type": "AnimationChecker", "fields": {"state": "rightMostState"}}], "children": [
+        # The first three children are the details a locked card hides.
+        node("Title", [rect(-280, -290, 280, -210), image(band_colour, raycast=False)], [label(f"HOUSE {n}", 48, GOLD)]),
+        node("Needs", [rect(-280, 140, 280, 190), image(band_colour, raycast=False)], [label(TOOL_NAMES[word], 32)]),
+        node("About", [rect(-280, 190, 280, 230), image(band_colour, raycast=False)], [label(THEMES[n - 1], 28, DIM)]),
+        node("Robbed", [fill(), image([0, 0, 0, 0.78], raycast=False)], [
+            text("Stamp", "ROBBED", rect(-260, -80, 260, 40), 96, [0.95, 0.3, 0.25, 1]),
+            text("Detail", "Cleaned out. Move on to the next house.", rect(-260, 50, 260, 110), 28, INK),
+        ], active=False),
+        node("Lock", [fill(), image([0.08, 0.09, 0.13, 0.97])], [
+            node("Picture", [rect(-80, -190, 80, -30), image(INK, "menu/lock", raycast=False)]),
+            text("Caption", "LOCKED", rect(-260, 0, 260, 80), 64, DIM),
+            text("Detail", f"Rob house {n - 1} first." if n > 1 else "", rect(-260, 90, 260, 150), 34, DIM),
+        ], active=False),
+        button("Play", "PLAY", rect(-180, 240, 180, 320), [bind("CheckEquipment", word, "HouseSelection", "/Menu/HouseSelection/Carousel")],
+               PRIMARY, 48, active=False),
+    ]}
+
+
+def house_selection():
+    hs = "Menu/HouseSelection"
+    me = "/Menu/HouseSelection/Carousel"
+    cards = [card(n) for n in range(1, HOUSES + 1)]
+    cards.append({"name": "LeftOff", "position": [-CARD_PARK, 0, 0]})
+    panel_box = {"type": "UiRect", "fields": {"anchor_min": [0, 0], "anchor_max": [1, 1],
+                                              "offset_min": [0, 180], "offset_max": [0, 0]}}
+    fields = {
+        "leftBtn": f"{hs}/Left", "rightBtn": f"{hs}/Right", "backBtn": f"{hs}/Back", "new_Game": f"{hs}/NewGame",
+        "totalLevels": [f"{CARDS}/Card{n}" for n in range(1, HOUSES + 1)],
+        "locks": [f"{CARDS}/Card{n}/Lock" for n in range(1, HOUSES + 1)],
+        "robbedLevels": [f"{CARDS}/Card{n}/Robbed" for n in range(1, HOUSES + 1)],
+        "continueBtns": [f"{CARDS}/Card{n}/Play" for n in range(1, HOUSES + 1)],
+        "buyBtn": f"{hs}/Shop", "pointer": f"{hs}/Pointer", "leftOffPosition": f"{CARDS}/LeftOff",
+        "giveEnergyButton": f"{hs}/GetEnergy",
+    }
+    return node("HouseSelection", [panel_box, image([0.03, 0.04, 0.08, 1])], [
+        text("Title", "Choose a house", rect(60, 10, 900, 90, (0, 0)), 56, GOLD, "middle_left"),
+        text("Hint", "Play the next house on its card. A house that needs a tool starts once you own it.",
+             rect(60, 90, 1700, 140, (0, 0)), 30, DIM, "middle_left"),
+        node("Cards", [fill()], cards),
+        button("Left", "<", rect(-460, -40, -340, 80), [bind("Left", None, "HouseSelection", me)], SECONDARY, 64),
+        button("Right", ">", rect(340, -40, 460, 80), [bind("Right", None, "HouseSelection", me)], SECONDARY, 64),
+        button("GetEnergy", "WATCH A VIDEO: +1 ENERGY", rect(-300, -100, 150, -20, (0.5, 1)),
+               [bind("ShowEnergyRewardedVideo", None, "HouseSelection", me)], PRIMARY, 30, active=False),
+        button("Back", "BACK", rect(40, -100, 300, -20, (0, 1)),
+               [bind("back", None, "HouseSelection", me), bind("Show_MainScreen")], SECONDARY, 40),
+        button("NewGame", "NEW GAME", rect(320, -100, 640, -20, (0, 1)), [gate("Play", "new")], SECONDARY, 40,
+               active=False),
+        button("Continue", "House # 1", rect(-780, -100, -380, -20, (1, 1)), [gate("Play", "old")], PRIMARY, 30,
+               active=False),
+        node("Shop", [rect(-340, -100, -40, -20, (1, 1)), image(SECONDARY), {"type": "Button", "fields": {"on_click": [bind("Show_ShopScreen")]}},
+                      {"type": "Animator", "fields": {"controller": "shop_button"}},
+                      {"type": "AudioSource", "fields": {"clip": "timer_warning"}}], [label("TOOL SHOP", 40)]),
+        node("Pointer", [rect(-240, -230, -140, -110, (1, 1)), image(INK, "menu/pointer", raycast=False)], active=False),
+        # Last, so that the cards' animators are awake when it deals them out.
+        node("Carousel", [{"type": "HouseSelection", "fields": fields}]),
+    ], active=False)
+
+
+# ---- the tool shop
+
+# Catalogue order: pick lock, lamp, night vision, flashlight, lighter.
+TOOLS = [("Pick lock", "tool_pick_lock", 300, 15), ("Lamp", "tool_lamp", 150, 8),
+         ("Night vision", "tool_night_vision", 600, 30), ("Flashlight", "tool_flashlight", 400, 20),
+         ("Lighter", "tool_lighter", 500, 25)]
+TOOL_WORDS = ["lock", "lamp", "nightvision", "light", "lighter"]
+BUY_ALL_PRICE = 80  # coins: cheaper than the five coin prices together (98)
+
+
+def houses_needing(word):
+    return ", ".join(str(n + 1) for n, w in enumerate(EQUIPMENT) if w == word)
+
+
+def price_button(name, caption, box, calls, colour):
+    # The price label is child 1's child 0: the shop writes prices and "PURCAHSED" there.
+    return node(name, [box, image(colour), {"type": "Button", "fields": {"on_click": calls}}], [
+        text("Currency", caption, rect(-140, -36, -40, 36), 26, DIM, "middle_left"),
+        node("Price", [rect(-90, -36, 140, 36)], [text("Label", "0", fill(), 30, INK, "middle_right")]),
+    ])
+
+
+def shop_entry(n):
+    name, picture, _, _ = TOOLS[n]
+    x = -880 + n * 356
+    me = "/Menu/ShopMenu"
+    border = [1, 0.82, 0.3, 1]
+    return node(f"Tool{n}", [rect(x, -290, x + 340, 320), image([0.14, 0.16, 0.22, 1]),
+                             {"type": "Button", "fields": {"on_click": [bind("PlayBtnClickedSound")]}},
+                             {"type": "Animator", "enabled": False, "fields": {"controller": "shop_entry"}}], [
+        node("Picture", [rect(-90, -280, 90, -100), image(INK, f"menu/{picture}", raycast=False)]),
+        text("Name", name, rect(-160, -95, 160, -40), 40, GOLD),
+        node("Highlight", [fill()], [
+            node("Top", [{"type": "UiRect", "fields": {"anchor_min": [0, 0], "anchor_max": [1, 0], "offset_min": [0, 0], "offset_max": [0, 8]}},
+                  image(border, raycast=False)]),
+            node("Bottom", [{"type": "UiRect", "fields": {"anchor_min": [0, 1], "anchor_max": [1, 1], "offset_min": [0, -8], "offset_max": [0, 0]}},
+                            image(border, raycast=False)]),
+            node("LeftEdge", [{"type": "UiRect", "fields": {"anchor_min": [0, 0], "anchor_max": [0, 1], "offset_min": [0, 0], "offset_max": [8, 0]}},
+                              image(border, raycast=False)]),
+            node("RightEdge", [{"type": "UiRect", "fields": {"anchor_min": [1, 0], "anchor_max": [1, 1], "offset_min": [-8, 0], "offset_max": [0, 0]}},
+                               image(border, raycast=False)]),
+            node("Tag", [rect(-70, -22, 70, 22, (0.5, 0)), image(border, raycast=False)], [label("NEXT", 28, [0.1, 0.1, 0.1, 1])]),
+        ], active=False),
+        text("Needs", "Houses " + houses_needing(TOOL_WORDS[n]), rect(-160, -35, 160, 10), 26, DIM),
+        price_button("CashButton", "CASH", rect(-150, 40, 150, 130), [bind("cashPurchasedBtnClicked", n, "ShopManager", me)], PRIMARY),
+        price_button("CoinButton", "COINS", rect(-150, 150, 150, 240), [bind("coinPurchasedBtnClicked", n, "ShopManager", me)],
+                     [0.55, 0.42, 0.12, 1]),
+        node("Pointer", [rect(-36, 246, 36, 318), image(INK, "menu/pointer", raycast=False)], active=False),
+    ])
+
+
+def shop():
+    sm = "Menu/ShopMenu"
+    me = "/Menu/ShopMenu"
+    entries = [shop_entry(n) for n in range(5)]
+    manager = {"aMenuController": "Menu", "cashPrices": [t[2] for t in TOOLS], "coinPrices": [t[3] for t in TOOLS],
+               "cashBtns": [f"{sm}/Panel/Tools/Tool{n}/CashButton" for n in range(5)],
+               "coinButtons": [f"{sm}/Panel/Tools/Tool{n}/CoinButton" for n in range(5)],
+               "totalCoins": f"{sm}/Panel/Coins", "totalCoinsShop": [f"Menu/AddCoins/Panel/Coins"],
+               "shopCash": f"{sm}/Panel/Cash",
+               "play_puchased_success_sound": f"{sm}/Success", "play_puchased_fail_sound": f"{sm}/Fail",
+               "displayMsg": f"{sm}/Panel/Message", "buyAll": f"{sm}/Panel/BuyAll", "addBarPanel": "Menu/AddCoins"}
+    guide = {"pointers": [f"{sm}/Panel/Tools/Tool{n}/Pointer" for n in range(5)],
+             "shopPanel": [f"{sm}/Panel/GuideFirst", f"{sm}/Panel/GuideSecond"],
+             "shopItems": [f"{sm}/Panel/Tools/Tool{n}" for n in range(5)]}
+    return node("ShopMenu", [fill(), image(VEIL), {"type": "ShopManager", "fields": manager},
+                             {"type": "ItemSelection", "fields": guide}], [
+        node("Success", [{"type": "AudioSource", "fields": {"clip": "cash_register"}}]),
+        node("Fail", [{"type": "AudioSource", "fields": {"clip": "timer_warning"}}]),
+        panel("Panel", rect(-920, -500, 920, 500), [
+            close_button([bind("Hide_A_Screen", "ShopMenu"), bind("PlayBackBtnClickedSound")]),
+            text("Title", "Tool shop", rect(-880, -480, -200, -390), 64, GOLD, "middle_left"),
+            text("CashLabel", "Cash", rect(100, -470, 220, -400), 34, DIM, "middle_right"),
+            text("Cash", "0", rect(230, -470, 430, -400), 44, GOLD, "middle_left"),
+            text("CoinsLabel", "Coins", rect(440, -470, 570, -400), 34, DIM, "middle_right"),
+            text("Coins", "0", rect(580, -470, 780, -400), 44, GOLD, "middle_left"),
+            node("GuideFirst", [rect(-880, -380, 880, -310), image([0.12, 0.2, 0.14, 1])], [
+                label("Start your kit: buy the tool marked NEXT. Each house card says which tool it needs.", 30)]),
+            node("GuideSecond", [rect(-880, -380, 880, -310), image([0.12, 0.2, 0.14, 1])], [
+                label("Three tools or more: the tool marked NEXT completes your kit.", 30)], active=False),
+            node("Tools", [fill()], entries),
+            button("BuyAll", f"BUY ALL FIVE: {BUY_ALL_PRICE} COINS", rect(-880, 350, -300, 460),
+                   [bind("BuyAll", BUY_ALL_PRICE, "ShopManager", me)], [0.55, 0.42, 0.12, 1], 36),
+            node("Message", [rect(-280, 350, 380, 460), image([0.1, 0.1, 0.14, 0.95])],
+                 [text("Text", "", fill(), 34, INK)], active=False),
+            button("VideoCoins", "WATCH A VIDEO: +5 COINS", rect(400, 350, 880, 460), [bind("GiveWatchVideoCoins")], PRIMARY, 34),
+        ]),
+    ], active=False)
+
+
+def add_coins():
+    return screen("AddCoins", [panel("Panel", rect(-560, -240, 560, 240), [
+        close_button([bind("Hide_A_Screen", "AddCoins")]),
+        text("Title", "Not enough coins", rect(-500, -220, 500, -130), 56, GOLD),
+        text("Detail", "Watch a video for 5 coins, or buy the tool with cash.", rect(-520, -110, 520, -40), 34, DIM),
+        text("CoinsLabel", "Your coins", rect(-300, -20, 40, 40), 36, DIM, "middle_right"),
+        text("Coins", "0", rect(60, -20, 300, 40), 40, GOLD, "middle_left"),
+        button("Watch", "WATCH A VIDEO", rect(-250, 90, 250, 200), [bind("GiveWatchVideoCoins"), bind("Hide_A_Screen", "AddCoins")],
+               PRIMARY, 40),
+    ])])
+
+
+def no_energy():
+    return node("NoEnergy", [rect(-600, -190, 600, 190), image([0.12, 0.06, 0.06, 1])], [
+        text("Title", "Out of energy", rect(-560, -170, 560, -80), 60, [1, 0.55, 0.45, 1]),
+        text("Detail", "Each house start costs one bar of energy.\nA bar comes back every hour: the clock in the top bar counts down.",
+             rect(-560, -60, 560, 80), 34, INK),
+        text("Video", "Or watch a video on the house selection for one bar now.", rect(-560, 100, 560, 160), 30, DIM),
+    ], active=False)
+
+
+def energy_gate(bar_paths):
+    gate_fields = {"EnergyBars": bar_paths, "UnableToPlayMsg": "Menu/NoEnergy",
+                   "energyBtn": "Menu/main_screen/TopBar/Energy/More", "MC": "Menu",
+                   "HouseSelectionPanel": "Menu/HouseSelection", "backFromHouse": "Menu/HouseSelection/Back"}
+    refill = {"Timertext": ["Menu/main_screen/TopBar/Energy/Countdown"],
+              "EnergyFull": ["Menu/main_screen/TopBar/Energy/Full"]}
+    return node("EnergyGate", [{"type": "energyBars", "fields": gate_fields},
+                               {"type": "AudioSource", "fields": {"clip": "button_click"}},
+                               {"type": "TimedRewardsEnergy", "fields": refill},
+                               {"type": "DataMaster"}])
 
 
 def loading_screen():
@@ -271,7 +514,17 @@ def levels_screen():
 
 
 def profile():
-    return screen("Profile", [panel("Panel", rect(-620, -380, 620, 380), [
+    tools = []
+    for n, (name, picture, _, _) in enumerate(TOOLS):
+        x = -560 + n * 226
+        tools.append(node(f"Tool{n}", [rect(x, 340, x + 210, 440)], [
+            node("Picture", [rect(-105, -50, -45, 10), image(INK, f"menu/{picture}", raycast=False)]),
+            text("Name", name, rect(-40, -50, 105, 10), 24, INK, "middle_left"),
+            text("State", "", rect(-105, 14, 105, 50), 24, [0.4, 0.9, 0.5, 1], "middle_left"),
+        ]))
+    rested = [node(f"Segment{i}", [rect(-240 + i * 64, -20, -184 + i * 64, 20), image([0.4, 0.6, 1, 1], raycast=False)])
+              for i in range(5)]
+    return screen("Profile", [panel("Panel", rect(-620, -520, 620, 520), [
         close_button([bind("Hide_ProfileScree")]),
         node("Avatar", [rect(-560, -320, -340, -100), image(INK, "menu/avatar_0")]),
         text("Name", "", rect(-300, -320, 560, -220), 56, INK, "middle_left"),
@@ -285,6 +538,12 @@ def profile():
         text("Robbed", "0", rect(0, 180, 560, 240), 40, INK, "middle_right"),
         text("ItemsLabel", "Loot items kept", rect(-560, 250, 0, 310), 40, DIM, "middle_left"),
         text("Items", "0", rect(0, 250, 560, 310), 40, INK, "middle_right"),
+        text("ToolsLabel", "Your tools", rect(-560, 316, 560, 340), 28, DIM, "middle_left"),
+        node("Tools", [fill(), {"type": "itemPurchased", "fields": {
+            "purchasedItemText": [f"Menu/Profile/Panel/Tools/Tool{n}/State" for n in range(5)]}}], tools),
+        text("RestedLabel", "Rested (fills while you are away)", rect(-560, 450, 40, 500), 28, DIM, "middle_left"),
+        node("Rested", [rect(140, 455, 560, 495), {"type": "EnergyBar", "fields": {
+            "Energyfiller": [f"Menu/Profile/Panel/Rested/Segment{i}" for i in range(5)]}}], rested),
     ])])
 
 
@@ -363,13 +622,16 @@ def menu(levels_locks, kinds, prices):
     fields = {
         "allScreens": [f"{m}/{s}" for s in ("CreateProfile", "main_screen", "Loading_screen", "Exit_panel", "Profile",
                                             "SettingScreen", "NewGameConfirmationMenu", "InventoryScreen",
-                                            "InventoryQuantity", "ResetConfirmation")],
+                                            "InventoryQuantity", "ResetConfirmation", "HouseSelection", "ShopMenu",
+                                            "AddCoins")],
         "Main_screen": f"{m}/main_screen", "Levels_screen": f"{m}/Levels_screen", "Loading_screen": f"{m}/Loading_screen",
         "Quit_panel": f"{m}/Exit_panel", "Next_button": f"{m}/Levels_screen/Next",
         "Locked_Textures": levels_locks, "Filling_object": f"{m}/Loading_screen/Bar/Fill",
         "Loading_speed": 0.1, "continue_btn": f"{m}/main_screen/ContinueButton",
         "day_num_continue_btn": f"{m}/main_screen/ContinueButton/Day",
         "continue_text": f"{m}/main_screen/ContinueButton/Label",
+        "levelPanel": f"{m}/HouseSelection", "continueGameBtn": f"{m}/HouseSelection/Continue",
+        "houseNum": f"{m}/HouseSelection/Continue/Label",
         "gameGuide": f"{m}/Loading_screen/Tips", "loadingAds": f"{m}/LoadingAds", "rec_Box": f"{m}/RectBox",
         "notification_box": f"{m}/Notification",
         "soundBtn": f"{m}/main_screen/TopBar/SoundButton", "musicBtn": f"{m}/main_screen/TopBar/MusicButton",
@@ -406,13 +668,19 @@ def menu(levels_locks, kinds, prices):
 def scene():
     levels, locks = levels_screen()
     inv, quantity, kinds, prices = inventory()
+    main, bar_paths = main_screen()
+    selection = "/Menu/HouseSelection/Carousel"
     children = [
         node("Music", [{"type": "AudioSource", "fields": {"clip": "music_menu", "loop": True, "volume": 0.5}}]),
         node("Clicks", [{"type": "AudioSource", "fields": {"clip": "button_click"}}]),
-        create_profile(), main_screen(), levels, loading_screen(), profile(), settings(),
+        energy_gate(bar_paths),
+        create_profile(), main, levels, loading_screen(), profile(), settings(), house_selection(), shop(), add_coins(),
+        # Yes starts afresh on the house selection, centred on house 1.
         confirmation("NewGameConfirmationMenu", "Start a new game?",
                      "Your houses start again from house 1.\nCash, coins, tools and loot stay yours.",
-                     [bind("Hide_A_Screen", "NewGameConfirmationMenu"), bind("NewGameBtnClicked")],
+                     [bind("Hide_A_Screen", "NewGameConfirmationMenu"), gate("NewGameConfirmationYes"),
+                      bind("back", None, "HouseSelection", selection), bind("Hide_A_Screen", "HouseSelection"),
+                      bind("Show_A_Screen_OnAnother", "HouseSelection")],
                      [bind("Hide_A_Screen", "NewGameConfirmationMenu")], "NEW GAME", "KEEP PLAYING"),
         confirmation("Exit_panel", "Leave Housebreak?", "Your progress is saved.",
                      [bind("OnclickYesButton")], [bind("OnclickNoButton")], "QUIT", "STAY"),
@@ -425,24 +693,49 @@ def scene():
         node("RectBox", [rect(560, -150, 900, 150), image([0.1, 0.1, 0.14, 0.9])], active=False),
         node("LoadingAds", [fill(), image([0, 0, 0, 0.85])], [text("Text", "Loading advertisement...", fill(), 48, DIM)],
              active=False),
+        no_energy(),
         toast(),
     ]
     menu_root = node("Menu", [{"type": "Canvas", "fields": {"sort_order": 0}},
                               {"type": "MenuController", "fields": menu(locks, kinds, prices)}], children, active=False)
     splash_root = node("SplashCanvas", [{"type": "Canvas", "fields": {"sort_order": 5}}], [splash()])
-    return {"scene": "MainMenu", "objects": backdrop() + [menu_root, splash_root]}
+    # The advert controller of the process: the first scene it starts in keeps it for every
+    # later scene (a second one destroys itself).
+    ads = {"prefab": "ads_controller", "name": "AdsController"}
+    return {"scene": "MainMenu", "objects": backdrop() + [menu_root, splash_root, ads]}
 
 
-def render():
+def opened(objects, names):
+    for o in objects:
+        if o.get("name") in names:
+            o.pop("active", None)
+        for c in o.get("components", []):
+            # The menu hides its other screens as it opens: these stay out of its reach.
+            screens = c.get("fields", {}).get("allScreens")
+            if c["type"] == "MenuController" and screens:
+                c["fields"]["allScreens"] = [p for p in screens if p.rsplit("/", 1)[-1] not in names]
+        opened(o.get("children", []), names)
+
+
+def render(open_screens=()):
     head = ("// Generated by tools/make_menu_scene.py from its description of the menu; edit that and run\n"
             "// it again.\n")
-    return head + json.dumps(scene(), indent=1) + "\n"
+    made = scene()
+    opened(made["objects"], set(open_screens))
+    return head + json.dumps(made, indent=1) + "\n"
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true")
+    parser.add_argument("--open", action="append", default=[], metavar="SCREEN")
+    parser.add_argument("--out", type=pathlib.Path)
     args = parser.parse_args()
+    if args.open:
+        if not args.out:
+            parser.error("--open needs --out FILE: the committed scene always opens as it ships")
+        args.out.write_text(render(args.open))
+        return 0
     out = render()
     if args.check:
         if not OUT.exists() or OUT.read_text() != out:

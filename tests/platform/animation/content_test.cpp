@@ -68,6 +68,9 @@ TEST_F(AnimationContentTest, EachClipAnimatesOnlyThePartsOfItsRigFamily) {
       {"cat_", {"Body", "Head", "LegFL", "LegFR", "LegBL", "LegBR", "Tail"}},
       {"cctv_", {"Head"}},
       {"crate_", {"Crate"}},
+      {"card_", {""}},            // a house card slides itself along the carousel
+      {"energy_", {""}},          // a lost energy bar
+      {"shop_", {"", "Highlight"}},  // the shop button's bounce, a tool entry's highlight
   };
   for (const auto& name : names_in("clips")) {
     const std::set<std::string>* parts = nullptr;
@@ -190,6 +193,41 @@ TEST_F(AnimationContentTest, NeighbourClipsPlayOnHisRig) {
   player.cross_fade("neighbour_kick", 0.2f);
   frames(1 + 16);
   EXPECT_FALSE(player.is_playing("neighbour_kick"));
+}
+
+TEST_F(AnimationContentTest, HouseCardsSlideInAndOutWithinTheCarouselsHoldOff) {
+  struct Case {
+    const char* state;
+    float start_x;
+    float end_x;
+  };
+  Object& card = rig("Card", {});
+  auto& animator = card.add_component<Animator>();
+  animator.controller = library->get<AnimatorController>("house_card");
+  frames(2);
+  EXPECT_EQ(animator.current_state_name(), "Parked");
+  EXPECT_FLOAT_EQ(card.transform().local_position.x, 0.0f) << "a parked card stays where it was put";
+  // Each slide moves in the direction its button names: Right brings a card in from the left.
+  for (const Case c : {Case{"LevelAnimationRight", -2000, 0}, Case{"LevelAnimationRightMost", 0, 2000},
+                       Case{"LevelAnimationLeft", 2000, 0}, Case{"LevelAnimationLeftMost", 0, -2000}}) {
+    SCOPED_TRACE(c.state);
+    animator.play(c.state);
+    frames(1);
+    EXPECT_NEAR(card.transform().local_position.x, c.start_x, 1e-3f);
+    EXPECT_LE(animator.current_state_length(), 0.3f) << "done before the carousel takes the next touch";
+    frames(1 + static_cast<int>(std::ceil(0.3f / kDt)));
+    EXPECT_NEAR(card.transform().local_position.x, c.end_x, 1e-3f);
+  }
+}
+
+TEST_F(AnimationContentTest, ALostEnergyBarShrinksAwayAndEndsAtRest) {
+  Object& bar = rig("Bar", {});
+  auto& animator = bar.add_component<Animator>();
+  animator.controller = library->get<AnimatorController>("energy_bar");
+  frames(1 + static_cast<int>(0.9f / kDt));
+  EXPECT_LT(bar.transform().local_scale.x, 0.05f) << "gone by the time the gate hides it";
+  frames(1 + static_cast<int>(0.3f / kDt));
+  EXPECT_FLOAT_EQ(bar.transform().local_scale.x, 1.0f) << "a bar shown again is whole";
 }
 
 }  // namespace
