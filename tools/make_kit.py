@@ -17,7 +17,8 @@ It also writes docs/loot-kinds.md (the kinds with their suggested prices, for th
 the showroom scene, content/scenes/kit_showroom.json.
 
 Usage: make_kit.py [--check]
-Touches: content/prefabs/furniture/, content/prefabs/valuables/, docs/loot-kinds.md and
+Touches: content/prefabs/furniture/, content/prefabs/valuables/, docs/loot-kinds.md,
+content/loot_kinds.json and
 content/scenes/kit_showroom.json (reads only with --check).
 Standard library only.
 """
@@ -747,8 +748,24 @@ def loot_doc():
     return "\n".join(lines) + "\n"
 
 
+LOOT_DATA = os.path.join("..", "loot_kinds.json")  # relative to the prefab folder
+# The menu pays this share of a kind's house price when the player sells one: the take was paid
+# once already, when it was picked up.
+SALE_SHARE = 0.5
+
+
+def loot_data():
+    kinds = [{"kind": kind, "name": label, "price": int(price * SALE_SHARE), "picture": f"loot/{kind}"}
+             for _, kind, label, price, _ in LOOT]
+    about = ("The forty kinds of loot by inventory index (a valuable's CollectableScript itemNo, the n "
+             "of \"Item\"+n). name: what the inventory calls it; price: what one sells for in the menu "
+             "(half its house price); picture: its inventory picture, drawn by tools/make_loot_pictures.py "
+             "from the kind's prefab. Made by tools/make_kit.py with the prefabs.")
+    return json.dumps({"_about": about, "kinds": kinds}, indent=1) + "\n"
+
+
 def all_files():
-    files = {LOOT_DOC: loot_doc()}
+    files = {LOOT_DOC: loot_doc(), LOOT_DATA: loot_data()}
     for name, build in FURNITURE.items():
         note, doc = furniture_prefab(name, build)
         files[os.path.join("furniture", name + ".json")] = HEADER + note + dump(doc) + "\n"

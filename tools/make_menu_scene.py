@@ -572,25 +572,28 @@ def confirmation(name, question, detail, yes_calls, no_calls, yes="YES", no="NO"
 
 
 def loot_kinds():
-    if LOOT.exists():
-        kinds = json.loads(LOOT.read_text())["kinds"]
-        return [(k["name"], k["price"], k.get("colour", [0.6, 0.6, 0.6, 1])) for k in kinds]
-    return [(f"Item {n + 1}", 40, [0.6, 0.6, 0.6, 1]) for n in range(40)]
+    """(name, sale price, picture or None) of each kind; a kind whose picture the picture tool
+    could not draw keeps a plain swatch."""
+    kinds = json.loads(LOOT.read_text())["kinds"]
+    pictures = ROOT / "content" / "pictures"
+    return [(k["name"], k["price"], k["picture"] if (pictures / (k["picture"] + ".png")).exists() else None)
+            for k in kinds]
 
 
 def inventory():
     kinds = loot_kinds()
     entries = []
-    for n, (name, _, colour) in enumerate(kinds):
+    for n, (name, _, picture) in enumerate(kinds):
         col, row = n % 10, n // 10
-        x, y = -880 + col * 176, -250 + row * 150
-        entries.append(node(f"Item{n}", [rect(x, y, x + 160, y + 136), image([0.16, 0.18, 0.25, 1]),
+        x, y = -880 + col * 176, -250 + row * 152
+        entries.append(node(f"Item{n}", [rect(x, y, x + 160, y + 144), image([0.16, 0.18, 0.25, 1]),
                                           {"type": "Button", "fields": {"on_click": [
                                               bind("ShowInentoryName", name), bind("OnItemClicked", n)]}},
                                           {"type": "ClipPlayer", "fields": {"clip": "inventory_pulse",
                                                                             "play_automatically": False}}], [
-            node("Picture", [rect(-40, -58, 40, 22), image(colour, raycast=False)]),
-            text("Count", "x 0", rect(-80, 26, 80, 66), 30, INK),
+            node("Picture", [rect(-40, -70, 40, 6), image(INK if picture else [0.45, 0.45, 0.5, 1], picture, raycast=False)]),
+            text("Count", "x 0", rect(-80, 6, 80, 38), 26, INK),
+            text("Name", name, rect(-80, 38, 80, 68), 20, DIM),
         ]))
     quantity = screen("InventoryQuantity", [panel("Panel", rect(-520, -330, 520, 330), [
         close_button([bind("Hide_A_Screen", "InventoryQuantity")]),
@@ -603,7 +606,7 @@ def inventory():
         text("Cash", "0", rect(20, 130, 330, 200), 48, GOLD, "middle_left"),
         button("Sell", "SELL", rect(-200, 220, 200, 310), [bind("sellBtnClicked")], PRIMARY, 48),
     ])])
-    return screen("InventoryScreen", [panel("Panel", rect(-920, -470, 920, 470), [
+    return screen("InventoryScreen", [panel("Panel", rect(-920, -470, 920, 390), [
         close_button([bind("Hide_A_Screen", "InventoryScreen")]),
         text("Title", "Your loot", rect(-880, -450, 0, -360), 60, GOLD, "middle_left"),
         text("Hint", "Tap a kind to sell it for cash (18 experience for each item sold).", rect(-880, -350, 880, -290), 34, DIM, "middle_left"),
