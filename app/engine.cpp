@@ -23,6 +23,7 @@
 #include "platform/packages/register.h"
 #include "platform/physics/physics.h"
 #include "platform/core/registry.h"
+#include "platform/core/world_driver.h"
 #include "platform/render.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/register.h"
@@ -121,7 +122,7 @@ void Engine::install_services(const EngineOptions& options) {
   }
 }
 
-void Engine::frame() { world_->frame(static_cast<float>(frame_time_)); }
+void Engine::frame() { WorldDriver(*world_).frame(static_cast<float>(frame_time_)); }
 
 void Engine::frames(int count) {
   for (int i = 0; i < count; ++i) frame();

@@ -87,6 +87,7 @@ class Component : public Trackable {
  private:
   friend class Object;
   friend class World;
+  friend class WorldCore;
 
   Object* object_ = nullptr;
   bool late_update_ = false;

@@ -75,6 +75,7 @@ class Object final : public Trackable {
 
  private:
   friend class World;
+  friend class WorldCore;
   friend class Component;
 
   void refresh_active(bool parent_active);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/core/world_driver.h"
 #include "platform/core/assets.h"
 
 namespace hb {
@@ -35,7 +36,7 @@ class Builder {
       : world_(world), scene_(scene), options_(options), result_(result) {}
 
   void run() {
-    World::HookBatch batch(world_);
+    HookBatch batch(world_);
     for (const ObjectDesc& root : scene_.roots) create(root, nullptr);
     std::size_t object_index = 0;
     std::size_t component_index = 0;

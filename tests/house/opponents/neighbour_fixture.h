@@ -25,6 +25,7 @@
 #include "platform/physics/physics.h"
 #include "platform/ui/button.h"
 #include "tests/platform/test_world.h"
+#include "platform/core/world_driver.h"
 
 namespace hb::test::opponents {
 
@@ -76,7 +77,7 @@ struct NeighbourHouse : TestWorld {
   // origin facing +Z; the player far away at +X, out of every radius.
   explicit NeighbourHouse(int house = 2) {
     world.request_scene_load({house, "House" + std::to_string(house)}, [](World&) { return true; });
-    world.flush_scene_load();
+    WorldDriver(world).flush_scene_load();
     build_player();
     build_outcomes();
     build_hud();

@@ -31,6 +31,7 @@
 #include "state/register_types.h"
 #include "state/template_holder.h"
 #include "tests/platform/test_world.h"
+#include "platform/core/world_driver.h"
 
 namespace hb::test::outcomes {
 
@@ -100,7 +101,7 @@ struct OutcomeHouse : TestWorld {
     TimeManager::extraTime = false;
     TimeManager::is_failed = false;
     world.request_scene_load({house, "House" + std::to_string(house)}, [](World&) { return true; });
-    world.flush_scene_load();
+    WorldDriver(world).flush_scene_load();
     build_services();
     build_hud();
     build_timer();

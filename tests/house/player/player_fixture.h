@@ -24,6 +24,7 @@
 #include "platform/physics/physics.h"
 #include "platform/ui/button.h"
 #include "tests/platform/test_world.h"
+#include "platform/core/world_driver.h"
 
 namespace hb::test {
 
@@ -46,7 +47,7 @@ struct PlayerHouse : TestWorld {
   // The house's build index decides its player rules.
   explicit PlayerHouse(int house = 1) {
     world.request_scene_load({house, "House" + std::to_string(house)}, [](World&) { return true; });
-    world.flush_scene_load();
+    WorldDriver(world).flush_scene_load();
     Object& floor = world.create_object("Floor");
     floor.transform().local_position = {0, -0.5f, 0};
     floor.add_component<BoxCollider>().size = {60, 1, 60};

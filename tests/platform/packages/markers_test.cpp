@@ -7,6 +7,7 @@
 #include "platform/packages/register.h"
 #include "platform/ui/text.h"
 #include "tests/platform/ui/ui_fixture.h"
+#include "platform/core/world_driver.h"
 
 namespace hb {
 namespace {
@@ -92,7 +93,7 @@ TEST_F(MarkersTest, OutOfSightOrDisabledShowsNothing) {
   tw.frames(1);
   EXPECT_TRUE(gold->on_screen_indicator()->active_self());
 
-  world.destroy_immediate(*world.find_object("MainCamera"));
+  WorldDriver(world).destroy_immediate(*world.find_object("MainCamera"));
   tw.frames(1);
   EXPECT_FALSE(gold->on_screen_indicator()->active_self());  // no camera, no places
 }
@@ -122,7 +123,7 @@ TEST_F(MarkersTest, IndicatorsExistWhileTheOverlayIsSwitchedOffAndGoWithTheirObj
 }
 
 TEST_F(MarkersTest, ASceneWithoutTheOverlayGivesNoIndicator) {
-  world.destroy_immediate(canvas);
+  WorldDriver(world).destroy_immediate(canvas);
   Marker& lone = add_marked("Lone", {0, 0, 5});
   EXPECT_EQ(lone.on_screen_indicator(), nullptr);
   tw.frames(1);  // and nothing breaks
