@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "platform/core/component_pool.h"
 #include "platform/core/registry.h"
 #include "platform/core/world.h"
 #include "platform/core/world_core.h"
@@ -9,6 +10,9 @@
 namespace hb {
 
 Component::~Component() = default;
+
+void* Component::operator new(std::size_t size) { return component_pool::allocate(size); }
+void Component::operator delete(void* memory, std::size_t size) noexcept { component_pool::release(memory, size); }
 
 const Time& Component::time() const { return world().time(); }
 Prefs& Component::prefs() const { return world().prefs(); }

@@ -15,6 +15,17 @@ namespace {
 // debugger stop, a slow load) cannot snowball into many.
 constexpr int kMaxPhysicsStepsPerFrame = 8;
 
+// How many entries ahead the frame's walks ask for memory: far enough to hide a miss behind
+// the work on the entries between, near enough that what arrives is still in cache.
+constexpr std::size_t kPrefetchAhead = 8;
+
+// Brings in the cache lines the dispatch reads: the virtual table pointer and the flags.
+void prefetch_component(const Component* c) {
+  const char* at = reinterpret_cast<const char*>(c);
+  __builtin_prefetch(at);
+  __builtin_prefetch(at + sizeof(Component) - 1);
+}
+
 }  // namespace
 
 World::World(Prefs& prefs, std::uint64_t seed)
@@ -132,8 +143,13 @@ const std::vector<World::TypedEntry>& WorldCore::typed_components(std::type_inde
 
 // ---------------------------------------------------------------- activation
 
+void WorldCore::set_active_in_hierarchy(Object& object, bool active) {
+  object.active_in_hierarchy_ = active;
+  for (auto& c : object.components_) c->object_active_ = active;
+}
+
 void WorldCore::activate_subtree(Object& object) {
-  object.active_in_hierarchy_ = true;
+  set_active_in_hierarchy(object, true);
   run_created_and_enabled(object);
   // A hook may have switched the object off again; its children then stay off.
   if (!object.active_in_hierarchy_) return;
@@ -143,7 +159,7 @@ void WorldCore::activate_subtree(Object& object) {
 }
 
 void WorldCore::deactivate_subtree(Object& object) {
-  object.active_in_hierarchy_ = false;
+  set_active_in_hierarchy(object, false);
   run_disabled(object);
   cancel_object_sequences(object);
   for (std::size_t i = 0; i < object.children_.size(); ++i) {
@@ -179,6 +195,7 @@ void WorldCore::run_disabled(Object& object) {
 }
 
 void WorldCore::component_added(Component& component) {
+  component.object_active_ = component.object_->active_in_hierarchy_;
   ++components_version_;
   updatables_.push_back(&component);
   if (component.late_update_) late_updatables_.push_back(&component);
@@ -272,8 +289,10 @@ void WorldCore::run_starts() {
 void WorldCore::run_updates() {
   const std::size_t count = updatables_.size();
   for (std::size_t i = 0; i < count; ++i) {
+    // A world larger than the cache would otherwise wait on memory at every component.
+    if (i + kPrefetchAhead < count) prefetch_component(updatables_[i + kPrefetchAhead]);
     Component* c = updatables_[i];
-    if (c && c->started_ && c->enabled_ && !c->pending_destroy_ && c->object_->active_in_hierarchy_) c->update();
+    if (c->started_ && c->enabled_ && !c->pending_destroy_ && c->object_active_) c->update();
   }
 }
 
@@ -281,7 +300,7 @@ void WorldCore::run_late_updates() {
   const std::size_t count = late_updatables_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = late_updatables_[i];
-    if (c->started_ && c->enabled_ && !c->pending_destroy_ && c->object_->active_in_hierarchy_) c->late_update();
+    if (c->started_ && c->enabled_ && !c->pending_destroy_ && c->object_active_) c->late_update();
   }
 }
 
@@ -410,7 +429,18 @@ void WorldCore::resume_due(WaitQueue& queue, double now) {
   queue.take_due(now, due_);
   std::vector<Wake> ready;
   ready.swap(due_);
-  for (const Wake& w : ready) {
+  const std::size_t count = ready.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    // Due waits come in no order of memory: ask early for each one's record and, once that
+    // has arrived, for the sequence's own frame, so a large world does not wait on both.
+    if (i + 2 * kPrefetchAhead < count) __builtin_prefetch(&slots_[ready[i + 2 * kPrefetchAhead].slot]);
+    if (i + kPrefetchAhead < count) {
+      // The frame's resume point sits after the promise, a cache line in.
+      const char* frame = static_cast<const char*>(slots_[ready[i + kPrefetchAhead].slot].leaf.address());
+      __builtin_prefetch(frame);
+      __builtin_prefetch(frame + 64);
+    }
+    const Wake& w = ready[i];
     if (!waiting_in(w)) continue;  // ended meanwhile
     if (slots_[w.slot].wait_frame == world_.time_.frame_count) {
       // Begun in this very frame (during update): it resumes in the next one.

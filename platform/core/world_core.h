@@ -94,6 +94,7 @@ class WorldCore {
     std::vector<World::TypedEntry> entries;
   };
 
+  void set_active_in_hierarchy(Object& object, bool active);
   void run_created_and_enabled(Object& object);
   void run_disabled(Object& object);
   void run_starts();
