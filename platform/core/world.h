@@ -160,6 +160,11 @@ std::vector<T*> World::find_all() const {
 
 template <class S>
 S* World::service() const {
+  // One program has one type_info per type, so the address settles it without comparing
+  // names (which a type_index does for every service that is not the one asked for).
+  for (const auto& [type, s] : services_) {
+    if (&typeid(*s) == &typeid(S)) return static_cast<S*>(s.get());
+  }
   for (const auto& [type, s] : services_) {
     if (type == std::type_index(typeid(S))) return static_cast<S*>(s.get());
   }
