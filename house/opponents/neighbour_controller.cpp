@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "house/door_floor_names.h"
 #include "house/opponents/neighbour_animation_controller.h"
 #include "house/opponents/searching_for_player.h"
 #include "house/opponents/waypoint_walk.h"
@@ -30,23 +31,6 @@ constexpr double kMainDoorSwing = 1.5;  // real seconds before another door can 
 // main door arms.
 constexpr int kStrikeHouse = 4;
 constexpr int kFirstHouse = 1;
-
-// The closing volumes by name, with the index of the close controller each one uses.
-int closer_index(std::string_view name) {
-  if (name == "Door0") return 0;
-  if (name == "Door01") return 1;
-  if (name == "Door02") return 2;
-  if (name == "Door03") return 3;
-  return -1;
-}
-
-int floor_number(std::string_view name) {
-  if (name == "Floor_3") return 3;
-  if (name == "Floor_2") return 2;
-  if (name == "Floor_1") return 1;
-  if (name == "Floor_4") return 4;
-  return 0;
-}
 
 // The main door's animator sits on the hit part's parent, or, when the parts hang lower
 // (each wing under its own hinge), on the nearest ancestor that has one.

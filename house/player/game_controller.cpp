@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "house/door_floor_names.h"
 #include "house/outcomes/level_failed.h"
 #include "house/player/collectable_script.h"
 #include "house/player/door.h"
@@ -265,7 +266,7 @@ void Game_controller::Pick() {
 void Game_controller::on_trigger_enter(Collider& other) {
   Object& volume = other.object();
   const std::string& name = volume.name();
-  if (name == "Door0" || name == "Door01" || name == "Door02" || name == "Door03") {
+  if (closer_index(name) >= 0) {
     close_door_behind(name);
   } else if (volume.compare_tag("Bus") || volume.compare_tag("Tuk_Tuk")) {
     hit_by_vehicle();
@@ -279,10 +280,10 @@ void Game_controller::close_door_behind(std::string_view closer_name) {
   Animator* door_animator = animator_of(Door_toOpenClose);
   if (door_animator) door_animator->set_enabled(true);
   start_sequence(Disable_Animator());
-  std::shared_ptr<const AnimatorController> closing = close_controller_0;
-  if (closer_name == "Door01") closing = close_controller_1;
-  if (closer_name == "Door02") closing = close_controller_2;
-  if (closer_name == "Door03") closing = close_controller_3;
+  const std::shared_ptr<const AnimatorController>* controllers[] = {&close_controller_0, &close_controller_1,
+                                                                    &close_controller_2, &close_controller_3};
+  const int index = closer_index(closer_name);
+  std::shared_ptr<const AnimatorController> closing = *controllers[index < 0 ? 0 : index];
   if (door_animator) {
     door_animator->set_controller(closing);
     door_animator->set_enabled(true);
@@ -309,10 +310,7 @@ void Game_controller::hit_by_vehicle() {
 }
 
 void Game_controller::note_floor(std::string_view floor_name) {
-  if (floor_name == "Floor_1") Player_On_Floor = 1;
-  if (floor_name == "Floor_2") Player_On_Floor = 2;
-  if (floor_name == "Floor_3") Player_On_Floor = 3;
-  if (floor_name == "Floor_4") Player_On_Floor = 4;
+  if (const int floor = floor_number(floor_name)) Player_On_Floor = floor;
 }
 
 // ---------------------------------------------------------------- helpers
@@ -320,14 +318,6 @@ void Game_controller::note_floor(std::string_view floor_name) {
 Object* Game_controller::main_camera() const {
   if (Object* own = object().find_child(kMainCameraName)) return own;
   return world().find_object(kMainCameraName);
-}
-
-void Game_controller::set_shown(const Ref<Object>& object, bool shown) {
-  if (object) object->set_active(shown);
-}
-
-void Game_controller::set_shown(const Ref<ui::Button>& button, bool shown) {
-  if (button) button->object().set_active(shown);
 }
 
 Animator* Game_controller::animator_of(const Ref<Object>& object) {

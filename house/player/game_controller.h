@@ -25,6 +25,7 @@
 #include "platform/physics/physics.h"
 #include "platform/core/ref.h"
 #include "platform/core/sequence.h"
+#include "platform/core/shown.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/sprite.h"
@@ -205,8 +206,6 @@ class Game_controller : public Component {
   void note_floor(std::string_view floor_name);
 
   // Helpers.
-  static void set_shown(const Ref<Object>& object, bool shown);
-  static void set_shown(const Ref<ui::Button>& button, bool shown);
   static Animator* animator_of(const Ref<Object>& object);  // on it or its nearest ancestor
   int house() const;
   bool is_lock_house() const;  // houses where locked doors offer the pick lock

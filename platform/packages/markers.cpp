@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/shown.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -43,10 +44,6 @@ Object& make_picture(World& world, std::string name, Object& parent, const Marke
   image.color = marker.color;
   image.raycast_target = false;  // markers must never take a touch meant for the game
   return picture;
-}
-
-void show(Object* object, bool shown) {
-  if (object && object->active_self() != shown) object->set_active(shown);
 }
 
 bool on_screen(glm::vec2 p, glm::vec2 screen) { return p.x >= 0 && p.y >= 0 && p.x < screen.x && p.y < screen.y; }
@@ -121,8 +118,8 @@ void Marker::on_disable() {
     if (Object* made = made_icon_.get()) world().destroy(*made);
     return;
   }
-  show(shown, false);
-  show(made_icon_.get(), false);
+  set_shown(shown, false);
+  set_shown(made_icon_.get(), false);
 }
 
 // ---------------------------------------------------------------- overlay
@@ -148,7 +145,7 @@ void CompassMarkerOverlay::place_indicator(Marker& marker, const std::optional<P
   const glm::vec2 screen = ui::screen_size_of(world());
   const std::optional<glm::vec2> point = view ? project_to_screen(*view, marker.marked_point(), screen) : std::nullopt;
   if (!point || (!on_screen(*point, screen) && !marker.clamp_to_edges)) {
-    show(shown, false);
+    set_shown(shown, false);
     return;
   }
   glm::vec2 where = *point;
@@ -157,7 +154,7 @@ void CompassMarkerOverlay::place_indicator(Marker& marker, const std::optional<P
     where = glm::clamp(where, margin, glm::max(margin, screen - margin));
   }
   place_at(*shown, where);
-  show(shown, true);
+  set_shown(shown, true);
 }
 
 void CompassMarkerOverlay::place_compass_icon(Marker& marker, const std::optional<PinholeCamera>& view) {
@@ -167,13 +164,13 @@ void CompassMarkerOverlay::place_compass_icon(Marker& marker, const std::optiona
   const float bearing = view ? bearing_degrees(*view, marker.marked_point()) : 0.0f;
   const float half_range = compass_range * 0.5f;
   if (!view || half_range <= 0 || std::abs(bearing) > half_range) {
-    show(icon, false);
+    set_shown(icon, false);
     return;
   }
   const ui::ScreenRect strip = ui::screen_rect(*bar);
   const float x = strip.center().x + bearing / half_range * strip.size().x * 0.5f;
   place_at(*icon, {x, strip.center().y});
-  show(icon, true);
+  set_shown(icon, true);
 }
 
 }  // namespace hb
