@@ -123,7 +123,7 @@ class World {
   using Caster = void* (*)(Component*);
   template <class T>
   static void* cast_to(Component* c) {
-    return const_cast<void*>(static_cast<const void*>(dynamic_cast<T*>(c)));
+    return const_cast<void*>(static_cast<const void*>(component_cast<T>(c)));
   }
   // Every component, any activity, that casts to the type; kept until the world's components change.
   const std::vector<TypedEntry>& typed_components(std::type_index type, Caster cast) const;
