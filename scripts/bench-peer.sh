@@ -26,7 +26,7 @@ python3 "$root/bench/peer/ray_world.py" "$work/ray_world.json"
 load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
 
 HB_PEER_WORLD="$work/ray_world.json" taskset -c 2 "$build/hb_bench" \
-  --benchmark_filter='BM_FrameOfEmptyUpdates|BM_FrameOfWaitingSequences|BM_WaypointWalk10000OneByOne|BM_PeerWorldRays|BM_BuildObjects' \
+  --benchmark_filter='BM_FrameOfEmptyUpdates|BM_FrameOfWaitingSequences|BM_WaypointWalk10000|BM_PeerWorldRays|BM_BuildObjects' \
   --benchmark_format=json --benchmark_out="$work/ours.json" --benchmark_out_format=json >/dev/null
 taskset -c 2 godot3-server --path "$root/bench/peer" --fixed-fps 60 -s bench.gd --world="$work/ray_world.json" \
   2>/dev/null | grep '^{' | tail -1 >"$work/peer.json"

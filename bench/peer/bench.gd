@@ -11,6 +11,7 @@ const FRAMES = 120
 
 var results = {}
 var world_file = ""
+var only_rays = false
 
 class Idle extends Node:
 	var frames = 0
@@ -38,6 +39,8 @@ func _init():
 	for arg in OS.get_cmdline_args():
 		if arg.begins_with("--world="):
 			world_file = arg.substr(8, arg.length() - 8)
+		if arg == "--only-rays":
+			only_rays = true
 	call_deferred("run_all")
 
 func frame_us(frames):
@@ -57,6 +60,11 @@ func waiter(wait):
 		yield(create_timer(wait), "timeout")
 
 func run_all():
+	if only_rays:
+		yield(rays(), "completed")
+		print(JSON.print(results))
+		quit()
+		return
 	var empty = yield(frame_us(FRAMES), "completed")
 	results["empty_frame"] = empty
 	for n in [1000, 10000, 100000]:
@@ -140,6 +148,7 @@ func rays():
 		list.append([o, o + d * length])
 	var rounds = 20
 	var hits = 0
+	var hit_list = []
 	var start = OS.get_ticks_usec()
 	for k in range(rounds):
 		hits = 0
@@ -147,6 +156,11 @@ func rays():
 			if not space.intersect_ray(pair[0], pair[1]).empty():
 				hits += 1
 	results["rays_all"] = float(OS.get_ticks_usec() - start) / rounds
+	if only_rays:
+		for i in range(list.size()):
+			if not space.intersect_ray(list[i][0], list[i][1]).empty():
+				hit_list.append(i)
+		results["rays_hit_list"] = hit_list
 	results["rays_hits"] = hits
 	results["rays_exact_hits"] = doc["exact_hits"]
 	results["rays_count"] = list.size()
