@@ -31,6 +31,7 @@
 #include "platform/packages/register.h"
 #include "platform/physics/physics.h"
 #include "platform/core/registry.h"
+#include "platform/core/world_driver.h"
 #include "platform/render.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/register.h"

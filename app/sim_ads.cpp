@@ -5,6 +5,7 @@
 
 #include "platform/backend/ad_network/simulated_ad_network.h"
 #include "platform/services/device.h"
+#include "platform/core/world_driver.h"
 
 namespace hb::app::sim {
 namespace {
@@ -37,7 +38,7 @@ Runner::Result Runner::run_step(const AdNetworkStep& step) {
     case AdNetworkStep::Kind::finish:
       if (!network.close_full_screen(step.on)) throw StepError{"no advert is on the screen to finish"};
       break;
-    case AdNetworkStep::Kind::app_state: world.set_background(!step.on); break;
+    case AdNetworkStep::Kind::app_state: WorldDriver(world).set_background(!step.on); break;
   }
   return Result::done();
 }

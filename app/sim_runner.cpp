@@ -18,6 +18,7 @@
 #include "platform/physics/character_mover.h"
 #include "platform/packages/joystick.h"
 #include "platform/core/registry.h"
+#include "platform/core/world_driver.h"
 #include "platform/render/camera.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/button.h"
@@ -143,7 +144,7 @@ SceneManager& scene_manager(World& world) {
 // holds the problems again.
 std::vector<std::string> flush_load(World& world, bool accepted, const SceneManager& manager) {
   if (accepted) {
-    world.flush_scene_load();
+    WorldDriver(world).flush_scene_load();
     if (manager.last_problems().empty()) return {};
   }
   return manager.last_problems().empty() ? std::vector<std::string>{"no reason given"} : manager.last_problems();

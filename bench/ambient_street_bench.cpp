@@ -12,6 +12,7 @@
 #include "platform/animation.h"
 #include "platform/backend/headless/memory_prefs.h"
 #include "platform/core/world.h"
+#include "platform/core/world_driver.h"
 
 namespace hb {
 namespace {
@@ -53,13 +54,13 @@ struct Street {
         cat.Dino_Path.emplace_back(&point);
       }
     }
-    for (int i = 0; i < 120; ++i) world.frame(kFrame);  // everyone started and on the move
+    for (int i = 0; i < 120; ++i) WorldDriver(world).frame(kFrame);  // everyone started and on the move
   }
 };
 
 void BM_AmbientStreetFrame(benchmark::State& state) {
   Street street;
-  for (auto _ : state) street.world.frame(kFrame);
+  for (auto _ : state) WorldDriver(street.world).frame(kFrame);
   state.SetLabel("200 followers + 50 animals, target <= 40 us");
 }
 BENCHMARK(BM_AmbientStreetFrame)->Unit(benchmark::kMicrosecond);

@@ -6,6 +6,7 @@
 #include "platform/animation.h"
 #include "platform/backend/headless/memory_prefs.h"
 #include "platform/core/world.h"
+#include "platform/core/world_driver.h"
 
 namespace hb {
 namespace {
@@ -47,12 +48,12 @@ void BM_FrameOf200Animators(benchmark::State& state) {
     a.controller = controller;
     animators.push_back(&a);
   }
-  world.frame(1.0f / 60);
+  WorldDriver(world).frame(1.0f / 60);
   std::uint64_t frame = 0;
   for (auto _ : state) {
     // A tenth of them change their mind each frame, so fades are always under way.
     for (std::size_t i = frame % 10; i < animators.size(); i += 10) animators[i]->set_bool("run", (frame / 10) % 2 == 0);
-    world.frame(1.0f / 60);
+    WorldDriver(world).frame(1.0f / 60);
     ++frame;
   }
 }

@@ -1,5 +1,7 @@
-// Scene loading costs. Targets in a release build: a scene of 2,000 objects with 4,000
-// components read, checked and built within 30 ms; 10,000 such objects resident within 16 MB.
+// Scene loading costs, at 1,000, 10,000 and 100,000 objects (the argument). Targets in a
+// release build: a scene of 2,000 objects with 4,000 components read, checked and built within
+// 30 ms; 100,000 within 1.5 s (the cost grows with the count, no faster); 10,000 such objects
+// resident within 16 MB.
 // The scene is generated here with two simple component types of its own, so the figures do
 // not move when the game's components change.
 #include <malloc.h>
@@ -76,9 +78,10 @@ void require_ok(const std::vector<SceneProblem>& problems, benchmark::State& sta
   if (!problems.empty()) state.SkipWithError(problems.front().text().c_str());
 }
 
-void BM_ParseAndBuild2000Objects(benchmark::State& state) {
+void BM_ParseAndBuildObjects(benchmark::State& state) {
   register_bench_types();
-  const std::string text = generate_scene(2000);
+  const int count = static_cast<int>(state.range(0));
+  const std::string text = generate_scene(count);
   for (auto _ : state) {
     state.PauseTiming();
     auto prefs = std::make_unique<MemoryPrefs>();
@@ -91,10 +94,32 @@ void BM_ParseAndBuild2000Objects(benchmark::State& state) {
     world.reset();  // tearing down is not part of the load
     state.ResumeTiming();
   }
-  state.counters["objects"] = 2000;
-  state.counters["components"] = 4000;
+  state.counters["objects"] = count;
+  state.counters["components"] = 2 * count;
 }
-BENCHMARK(BM_ParseAndBuild2000Objects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseAndBuildObjects)->Arg(1000)->Arg(2000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Building alone, from a description already read: what must grow with the count and no
+// faster (100,000 objects within 1.5 s).
+void BM_BuildObjects(benchmark::State& state) {
+  register_bench_types();
+  const int count = static_cast<int>(state.range(0));
+  const SceneDescription scene = parse_scene_text("bench.json", generate_scene(count), "");
+  require_ok(scene.problems, state);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto prefs = std::make_unique<MemoryPrefs>();
+    auto world = std::make_unique<World>(*prefs);
+    state.ResumeTiming();
+    const SceneLoadResult result = instantiate_scene(*world, scene);
+    require_ok(result.problems, state);
+    state.PauseTiming();
+    world.reset();
+    state.ResumeTiming();
+  }
+  state.counters["objects"] = count;
+}
+BENCHMARK(BM_BuildObjects)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The share of the load that runs on the worker thread of a background load.
 void BM_Parse2000Objects(benchmark::State& state) {

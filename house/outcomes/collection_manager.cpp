@@ -8,6 +8,7 @@
 #include "house/outcomes/time_manager.h"
 #include "house/player/game_controller.h"
 #include "house/player/gameplay_ui_controller.h"
+#include "platform/core/shown.h"
 #include "state/add_cash_splash_anim.h"
 #include "platform/services/prefs.h"
 #include "platform/core/world.h"
@@ -22,10 +23,6 @@ namespace hb {
 namespace {
 
 constexpr double kCompletedScreenDelay = 2.0;
-
-void set_shown(const Ref<Object>& object, bool shown) {
-  if (object) object->set_active(shown);
-}
 
 void set_text(const Ref<ui::Text>& label, const std::string& text) {
   if (label) label->text = text;

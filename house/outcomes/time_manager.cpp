@@ -8,6 +8,7 @@
 #include "house/outcomes/result_screens.h"
 #include "house/player/game_controller.h"
 #include "house/player/gameplay_ui_controller.h"
+#include "platform/core/shown.h"
 #include "platform/core/world.h"
 #include "state/design_events.h"
 #include "state/game_manager.h"
@@ -24,10 +25,6 @@ constexpr double kLuckChanceSeconds = 5.0;
 constexpr float kExtraTimeSeconds = 40.0f;
 constexpr double kFailScreenDelay = 2.0;
 constexpr Color kWarningColor{1.0f, 0.0f, 0.0f, 1.0f};
-
-void set_shown(const Ref<Object>& object, bool shown) {
-  if (object) object->set_active(shown);
-}
 
 }  // namespace
 

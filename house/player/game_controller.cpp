@@ -323,14 +323,6 @@ Object* Game_controller::main_camera() const {
   return world().find_object(kMainCameraName);
 }
 
-void Game_controller::set_shown(const Ref<Object>& object, bool shown) {
-  if (object) object->set_active(shown);
-}
-
-void Game_controller::set_shown(const Ref<ui::Button>& button, bool shown) {
-  if (button) button->object().set_active(shown);
-}
-
 Animator* Game_controller::animator_of(const Ref<Object>& object) {
   return object ? object->get_component_in_parent<Animator>() : nullptr;
 }

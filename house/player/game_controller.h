@@ -27,6 +27,7 @@
 #include "platform/physics/physics.h"
 #include "platform/core/ref.h"
 #include "platform/core/sequence.h"
+#include "platform/core/shown.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/sprite.h"
@@ -235,8 +236,6 @@ class Game_controller : public Component {
   bool exploding_ = false;
 
   // Helpers.
-  static void set_shown(const Ref<Object>& object, bool shown);
-  static void set_shown(const Ref<ui::Button>& button, bool shown);
   static Animator* animator_of(const Ref<Object>& object);  // on it or its nearest ancestor
   bool is_lock_house() const;  // houses where locked doors offer the pick lock
   void set_flag(std::string_view name, bool value);

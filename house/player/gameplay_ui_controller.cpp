@@ -10,6 +10,7 @@
 #include "house/outcomes/time_manager.h"
 #include "house/player/game_controller.h"
 #include "house/player/looping_sound_effects.h"
+#include "platform/core/shown.h"
 #include "platform/services/device.h"
 #include "platform/packages/markers.h"
 #include "platform/services/prefs.h"
@@ -34,10 +35,6 @@ constexpr int kPausePanel = 1;
 constexpr float kToMenuWaitMin = 2.5f;  // seconds of real time behind the loading cover
 constexpr float kToMenuWaitMax = 3.0f;
 constexpr double kInterstitialCover = 1.0;  // real seconds the cover shows before and after
-
-void set_shown(const Ref<Object>& object, bool shown) {
-  if (object) object->set_active(shown);
-}
 
 // The advert frame stays switched off until a banner shows, so the search must see objects
 // that are off; the first in tree order wins.

@@ -13,7 +13,9 @@
 //  - trigger and contact events arrive whether or not it is enabled.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <new>
 #include <string>
 
 #include "platform/core/object.h"
@@ -33,6 +35,14 @@ class Component : public Trackable {
  public:
   Component() = default;
   ~Component() override;
+
+  // Components share blocks of their own (component_pool.h), away from their objects.
+  static void* operator new(std::size_t size);
+  static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+  static void operator delete(void* memory, std::size_t size) noexcept;
+  static void operator delete(void* memory, std::size_t /*size*/, std::align_val_t align) noexcept {
+    ::operator delete(memory, align);
+  }
 
   Object& object() const { return *object_; }
   Transform& transform() const { return object_->transform(); }
@@ -90,6 +100,7 @@ class Component : public Trackable {
  private:
   friend class Object;
   friend class World;
+  friend class WorldCore;
 
   Object* object_ = nullptr;
   bool late_update_ = false;
@@ -99,6 +110,9 @@ class Component : public Trackable {
   bool enable_hook_ran_ = false;  // the last hook delivered was on_enable
   bool pending_destroy_ = false;
   bool queued_for_start_ = false;
+  // A copy of the object's active_in_hierarchy, so the frame's dispatch reads only the
+  // component (the object sits elsewhere in memory: a second cache miss per component).
+  bool object_active_ = false;
 };
 
 }  // namespace hb

@@ -4,6 +4,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/world.h"
+#include "platform/core/world_core.h"
 
 namespace hb {
 
@@ -28,9 +29,9 @@ void Object::refresh_active(bool parent_active) {
   const bool now_active = parent_active && active_self_ && !hooks_deferred_;
   if (now_active == active_in_hierarchy_) return;
   if (now_active) {
-    world_.activate_subtree(*this);
+    world_.core_->activate_subtree(*this);
   } else {
-    world_.deactivate_subtree(*this);
+    world_.core_->deactivate_subtree(*this);
   }
 }
 
@@ -90,14 +91,14 @@ Component& Object::add_component(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.object_ = this;
   components_.push_back(std::move(component));
-  world_.component_added(c);
+  world_.core_->component_added(c);
   if (active_in_hierarchy_ && !hooks_deferred_) {
     c.created_ = true;
     c.created();
     if (c.enabled_ && active_in_hierarchy_ && !c.enable_hook_ran_) {
       c.enable_hook_ran_ = true;
       c.on_enable();
-      world_.queue_start(c);
+      world_.core_->queue_start(c);
     }
   }
   return c;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/component_cast.h"
 #include "platform/core/ref.h"
 #include "platform/core/transform.h"
 
@@ -75,6 +76,7 @@ class Object final : public Trackable {
 
  private:
   friend class World;
+  friend class WorldCore;
   friend class Component;
 
   void refresh_active(bool parent_active);
@@ -99,7 +101,7 @@ class Object final : public Trackable {
 template <class T>
 T* Object::get_component() const {
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (auto* t = component_cast<T>(c.get())) return t;
   }
   return nullptr;
 }
@@ -108,7 +110,7 @@ template <class T>
 std::vector<T*> Object::get_components() const {
   std::vector<T*> found;
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+    if (auto* t = component_cast<T>(c.get())) found.push_back(t);
   }
   return found;
 }

@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/core/world.h"
+#include "platform/core/world_driver.h"
 
 namespace hb {
 
@@ -105,7 +106,7 @@ bool copy_fields(const std::vector<ComponentPair>& pairs, CopyContext& context) 
 
 Object* copy_object(const Object& original, Object* parent) {
   World& world = original.world();
-  World::HookBatch batch(world);
+  HookBatch batch(world);
   CopyContext context(world);
   std::vector<ComponentPair> pairs;
   Object& copy = copy_tree(original, parent, context, pairs);

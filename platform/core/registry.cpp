@@ -3,28 +3,15 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/json_word.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
 
 namespace hb {
 namespace {
 
-std::string type_word(const Json& j) {
-  switch (j.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a bool";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "an integer";
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::object: return "an object";
-    default: return "an unreadable value";
-  }
-}
-
 [[noreturn]] void wrong(const char* expected, const Json& j) {
-  throw FieldError(std::string("expected ") + expected + ", found " + type_word(j) + " " + j.dump());
+  throw FieldError(std::string("expected ") + expected + ", found " + json_type_word(j) + " " + j.dump());
 }
 
 float read_float(const Json& j) {

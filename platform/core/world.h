@@ -1,7 +1,9 @@
-// The world: every live scene object, the clocks, the timed sequences and delayed calls, the
-// engine services, and the one function that runs a frame. The window and headless runs,
-// the tests, the bots and the benchmarks all drive a world through frame(), so the frame
-// order below is the same in every mode:
+// The world as components see it: every live scene object and the searches over them, the
+// clocks, the store, the seeded random source, the engine services and the scene requests.
+// The frame itself, the schedulers of sequences and delayed calls, the start queue and the
+// removal lists are the engine's (world_core.h, driven through world_driver.h), so nothing a
+// component includes can step a frame or reach into the bookkeeping. Every run drives a
+// world through WorldDriver::frame, so the frame order is the same in every mode:
 //   1. input          services' begin_frame (the window's events, the scenario script)
 //   2. physics        services' physics_step for each fixed step, then their events
 //   3. start          components that have not started yet
@@ -9,17 +11,15 @@
 //   5. sequences      timed sequences and delayed calls that are due
 //   6. late work      components' late_update, services' late_update, a requested scene
 //                     load, removal of the destroyed
-//   7. draw           window only, outside this class
+//   7. draw           window only, outside the world
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -27,13 +27,13 @@
 #include "platform/core/random.h"
 #include "platform/core/sequence.h"
 #include "platform/core/time.h"
-#include "platform/core/wait_queue.h"
 #include "platform/services/clock.h"
 
 namespace hb {
 
 class Prefs;
 class World;
+class WorldCore;
 
 // An engine service that takes part in the frame (physics, animation, audio, input...).
 class Service {
@@ -68,45 +68,25 @@ class World {
   // Marks for removal at the end of the frame, with all children.
   void destroy(Object& object);
   void destroy(Component& component);
-  // Removes at once; only for tools and tests that run outside a frame.
-  void destroy_immediate(Object& object);
 
   // First object active in the hierarchy with this name; "A/B" walks a path from a root.
   Object* find_object(std::string_view name) const;
   Object* find_with_tag(std::string_view tag) const;
   std::vector<Object*> find_all_with_tag(std::string_view tag) const;
+  // Components of a type on objects active in the hierarchy, in the order the objects were
+  // made and, on one object, in the order of its components. Each type keeps a list that
+  // adding or removing components rebuilds, so a search every frame costs what it finds.
   template <class T>
   T* find_first() const;
   template <class T>
   std::vector<T*> find_all() const;
   // Root objects in creation order, any activity.
   std::vector<Object*> roots() const;
-  std::size_t object_count() const { return objects_.size(); }
-
-  // ---- hook batches: a scene load builds its objects with the hooks held back, then
-  // either commits (hooks run in tree order) or abandons (objects vanish, no hook ran).
-  class HookBatch {
-   public:
-    explicit HookBatch(World& world);
-    ~HookBatch();  // abandons unless committed
-    HookBatch(const HookBatch&) = delete;
-    HookBatch& operator=(const HookBatch&) = delete;
-    void commit();
-    void abandon();
-
-   private:
-    World& world_;
-    std::size_t first_object_;
-    bool done_ = false;
-  };
+  std::size_t object_count() const;
 
   // ---- time
   const Time& time() const { return time_; }
   void set_time_scale(float scale);
-  void set_fixed_delta_time(float seconds) { time_.fixed_delta_time = seconds; }
-
-  // Runs one frame of real_dt seconds (the caller measures it, or fixes it headless).
-  void frame(float real_dt);
 
   // ---- services and shared state
   Prefs& prefs() const { return prefs_; }
@@ -129,118 +109,53 @@ class World {
   // The builder returns false when it refused the scene (it has reported why); the world
   // is then left empty of the old scene and the info names no scene.
   void request_scene_load(SceneInfo info, std::function<bool(World&)> builder);
-  bool scene_load_pending() const { return static_cast<bool>(pending_load_); }
-  // Runs a requested load now; for tools and tests that set up a scene outside a frame.
-  void flush_scene_load();
+  bool scene_load_pending() const;
 
   // ---- application
-  void application_quit();
   bool quit_requested() const { return quit_requested_; }
-  void set_background(bool background);
   bool in_background() const { return in_background_; }
 
-  // ---- sequences (Component and the awaiters use these)
-  SequenceHandle start_sequence(Component& owner, Sequence sequence);
-  // The same, but the sequence runs while `host` is active instead of the owner's object
-  // (it still ends when the owner is destroyed).
-  SequenceHandle start_sequence(Component& owner, Sequence sequence, Object& host);
-  void stop_sequence(SequenceHandle handle);
-  void stop_sequences_of(const Component& owner);
-  void schedule_wait(int slot, std::coroutine_handle<> leaf, WaitClock clock, double seconds);
-  std::size_t running_sequences() const { return live_sequences_; }
-
-  // ---- delayed calls
-  void add_invoke(Component& owner, std::function<void()> call, double delay, double interval);
-  void cancel_invokes(const Component& owner);
-  bool has_invokes(const Component& owner) const;
-
-  // ---- component bookkeeping (Object and Component call these)
-  void component_added(Component& component);
-  void queue_start(Component& component);
-
  private:
+  // The frame, the schedulers and the removal lists live in WorldCore (world_core.h), which
+  // only the engine's own files include; WorldDriver (world_driver.h) is the engine's handle.
   friend class Object;
   friend class Component;
+  friend class WorldCore;
+  friend class WorldDriver;
+  friend class HookBatch;
+  friend struct WaitAwaiter;
 
-  struct SequenceSlot {
-    std::coroutine_handle<> root;
-    // A sequence waits on one thing at a time: the innermost sequence to resume and the
-    // frame its wait began in live here, which keeps the wait queues' entries small.
-    std::coroutine_handle<> leaf;
-    std::uint64_t wait_frame = 0;
-    Object* owner_object = nullptr;
-    const Component* owner = nullptr;
-    std::uint32_t generation = 1;
-    bool running = false;
-    bool cancel_requested = false;
-    bool in_use = false;
+  struct TypedEntry {
+    Component* component;
+    void* typed;  // the same component cast to the searched type
   };
-  using Wake = WaitQueue::Entry;
-  struct Invoke {
-    Ref<Component> owner;
-    std::function<void()> call;
-    double due;
-    double interval;  // < 0: once
-    std::uint64_t scheduled_frame;
-  };
-
-  void activate_subtree(Object& object);
-  void deactivate_subtree(Object& object);
-  void run_created_and_enabled(Object& object);
-  void run_disabled(Object& object);
-  void run_starts();
-  void run_updates();
-  void run_late_updates();
-  void resume_sequences();
-  void resume_due(WaitQueue& queue, double now);
-  bool waiting_in(const Wake& w) const;
-  void resume_slot(int slot, std::uint32_t generation);
-  void finish_slot(int slot);
-  void cancel_object_sequences(Object& object);
-  void run_invokes();
-  void end_of_frame();
-  void remove_destroyed();
-  void remove_object_now(Object& object);
-  void unload_scene();
-  void for_each_component(const std::function<void(Component&)>& fn);
+  using Caster = void* (*)(Component*);
+  template <class T>
+  static void* cast_to(Component* c) {
+    return const_cast<void*>(static_cast<const void*>(component_cast<T>(c)));
+  }
+  // Every component, any activity, that casts to the type; kept until the world's components change.
+  const std::vector<TypedEntry>& typed_components(std::type_index type, Caster cast) const;
+  static bool findable(const Component& c) {
+    return c.object().active_in_hierarchy() && !c.object().pending_destroy();
+  }
 
   Prefs& prefs_;
   Random random_;
   FixedClock own_clock_;
   const Clock* clock_ = &own_clock_;
   Time time_;
-  double physics_accumulator_ = 0;
   SceneInfo scene_;
-  SceneInfo pending_info_;
-  std::function<bool(World&)> pending_load_;
   bool quit_requested_ = false;
   bool in_background_ = false;
-  int hook_batches_ = 0;
-  bool destroy_pending_ = false;
-
-  std::vector<std::unique_ptr<Object>> objects_;
-  std::vector<Component*> updatables_;  // every component, in creation order; nulls compacted
-  std::vector<Component*> start_queue_;
-  std::vector<Component*> late_updatables_;  // those that asked for a late step
-
-  std::vector<SequenceSlot> slots_;
-  std::vector<int> free_slots_;
-  std::size_t live_sequences_ = 0;
-  WaitQueue game_waits_;
-  WaitQueue real_waits_;
-  std::vector<Wake> frame_waits_;
-  std::vector<Wake> due_;  // scratch, reused every frame
-
-  std::vector<Invoke> invokes_;
-
+  std::unique_ptr<WorldCore> core_;
   std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services_;
 };
 
 template <class T>
 T* World::find_first() const {
-  for (const auto& o : objects_) {
-    if (!o->active_in_hierarchy() || o->pending_destroy()) continue;
-    if (T* t = o->get_component<T>()) return t;
+  for (const TypedEntry& e : typed_components(std::type_index(typeid(T)), &cast_to<T>)) {
+    if (findable(*e.component)) return static_cast<T*>(e.typed);
   }
   return nullptr;
 }
@@ -248,15 +163,19 @@ T* World::find_first() const {
 template <class T>
 std::vector<T*> World::find_all() const {
   std::vector<T*> found;
-  for (const auto& o : objects_) {
-    if (!o->active_in_hierarchy() || o->pending_destroy()) continue;
-    for (T* t : o->get_components<T>()) found.push_back(t);
+  for (const TypedEntry& e : typed_components(std::type_index(typeid(T)), &cast_to<T>)) {
+    if (findable(*e.component)) found.push_back(static_cast<T*>(e.typed));
   }
   return found;
 }
 
 template <class S>
 S* World::service() const {
+  // One program has one type_info per type, so the address settles it without comparing
+  // names (which a type_index does for every service that is not the one asked for).
+  for (const auto& [type, s] : services_) {
+    if (&typeid(*s) == &typeid(S)) return static_cast<S*>(s.get());
+  }
   for (const auto& [type, s] : services_) {
     if (type == std::type_index(typeid(S))) return static_cast<S*>(s.get());
   }

@@ -1,7 +1,10 @@
 #include "platform/packages/markers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "platform/core/shown.h"
 #include "platform/physics/physics.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/canvas.h"
@@ -24,14 +27,33 @@ ui::UiRect& rect_of(Object& object) {
   return object.add_component<ui::UiRect>();
 }
 
+// Layout that stays the same while the overlay places its markers in one update: the markers'
+// elements usually share a parent, and laying a parent out walks every level above it.
+struct ParentPlacement {
+  const Object* parent = nullptr;
+  ui::ScreenRect rect;
+  float scale = 1.0f;
+};
+
 // Puts an element's pivot at a screen point, whatever its parent's layout.
-void place_at(Object& element, glm::vec2 screen_point) {
-  const ui::ScreenRect parent = element.parent() ? ui::screen_rect(*element.parent())
-                                                 : ui::Canvas::screen_rect(ui::screen_size_of(element.world()));
-  const float scale = ui::ui_scale(element);
+void place_at(Object& element, glm::vec2 screen_point, std::vector<ParentPlacement>& known) {
+  // An element with a canvas of its own scales by that one, not as its siblings do.
+  const bool own_canvas = element.get_component<ui::Canvas>() != nullptr;
+  const auto same_parent = [&](const ParentPlacement& p) { return p.parent == element.parent(); };
+  const auto found = own_canvas ? known.end() : std::find_if(known.begin(), known.end(), same_parent);
+  ParentPlacement placement;
+  if (found != known.end()) {
+    placement = *found;
+  } else {
+    placement = {element.parent(),
+                 element.parent() ? ui::screen_rect(*element.parent())
+                                  : ui::Canvas::screen_rect(ui::screen_size_of(element.world())),
+                 ui::ui_scale(element)};
+    if (!own_canvas) known.push_back(placement);
+  }
   ui::UiRect& rect = rect_of(element);
   rect.anchor_min = rect.anchor_max = glm::vec2{0.0f};
-  rect.set_anchored_position((screen_point - parent.min) / scale);
+  rect.set_anchored_position((screen_point - placement.rect.min) / placement.scale);
 }
 
 Object& make_picture(World& world, std::string name, Object& parent, const Marker& marker, glm::vec2 size) {
@@ -45,10 +67,6 @@ Object& make_picture(World& world, std::string name, Object& parent, const Marke
   image.color = marker.color;
   image.raycast_target = false;  // markers must never take a touch meant for the game
   return picture;
-}
-
-void show(Object* object, bool shown) {
-  if (object && object->active_self() != shown) object->set_active(shown);
 }
 
 bool on_screen(glm::vec2 p, glm::vec2 screen) { return p.x >= 0 && p.y >= 0 && p.x < screen.x && p.y < screen.y; }
@@ -74,6 +92,13 @@ constexpr int kMaxPassThroughs = 8;
 constexpr float kStepPast = 0.01f;
 
 }  // namespace
+
+struct CompassMarkerOverlay::FrameLayout {
+  glm::vec2 screen{0.0f};
+  std::optional<float> own_scale;             // the overlay's, for the edge margin
+  std::optional<ui::ScreenRect> compass_strip;
+  std::vector<ParentPlacement> parents;
+};
 
 std::optional<glm::vec2> project_to_screen(const PinholeCamera& camera, glm::vec3 world_point, glm::vec2 screen_size) {
   const glm::vec3 local = glm::inverse(camera.rotation) * (world_point - camera.position);
@@ -159,8 +184,8 @@ void Marker::on_disable() {
     if (Object* made = made_icon_.get()) world().destroy(*made);
     return;
   }
-  show(shown, false);
-  show(made_icon_.get(), false);
+  set_shown(shown, false);
+  set_shown(made_icon_.get(), false);
 }
 
 // ---------------------------------------------------------------- overlay
@@ -173,46 +198,52 @@ std::optional<PinholeCamera> CompassMarkerOverlay::camera() const {
 
 void CompassMarkerOverlay::update() {
   const std::optional<PinholeCamera> view = camera();
+  FrameLayout layout;
+  layout.screen = ui::screen_size_of(world());
   for (Marker* marker : world().find_all<Marker>()) {
     if (!marker->enabled()) continue;
-    place_indicator(*marker, view);
-    place_compass_icon(*marker, view);
+    place_indicator(*marker, view, layout);
+    place_compass_icon(*marker, view, layout);
   }
 }
 
-void CompassMarkerOverlay::place_indicator(Marker& marker, const std::optional<PinholeCamera>& view) {
+void CompassMarkerOverlay::place_indicator(Marker& marker, const std::optional<PinholeCamera>& view,
+                                           FrameLayout& layout) {
   Object* shown = marker.on_screen_indicator();
   if (!shown) return;
-  const glm::vec2 screen = ui::screen_size_of(world());
+  const glm::vec2 screen = layout.screen;
   const std::optional<glm::vec2> point = view ? project_to_screen(*view, marker.marked_point(), screen) : std::nullopt;
   if (!point || (!on_screen(*point, screen) && !marker.clamp_to_edges) ||
       (marker.hidden_behind_walls && view_blocked(world(), view->position, marker.marked_point(), &marker.object()))) {
-    show(shown, false);
+    set_shown(shown, false);
     return;
   }
   glm::vec2 where = *point;
   if (!on_screen(where, screen)) {
-    const glm::vec2 margin{edge_margin * ui::ui_scale(object())};
+    if (!layout.own_scale) layout.own_scale = ui::ui_scale(object());
+    const glm::vec2 margin{edge_margin * *layout.own_scale};
     where = glm::clamp(where, margin, glm::max(margin, screen - margin));
   }
-  place_at(*shown, where);
-  show(shown, true);
+  place_at(*shown, where, layout.parents);
+  set_shown(shown, true);
 }
 
-void CompassMarkerOverlay::place_compass_icon(Marker& marker, const std::optional<PinholeCamera>& view) {
+void CompassMarkerOverlay::place_compass_icon(Marker& marker, const std::optional<PinholeCamera>& view,
+                                              FrameLayout& layout) {
   Object* icon = marker.compass_icon();
   Object* bar = compass_bar.get();
   if (!icon || !bar) return;
   const float bearing = view ? bearing_degrees(*view, marker.marked_point()) : 0.0f;
   const float half_range = compass_range * 0.5f;
   if (!view || half_range <= 0 || std::abs(bearing) > half_range) {
-    show(icon, false);
+    set_shown(icon, false);
     return;
   }
-  const ui::ScreenRect strip = ui::screen_rect(*bar);
+  if (!layout.compass_strip) layout.compass_strip = ui::screen_rect(*bar);
+  const ui::ScreenRect strip = *layout.compass_strip;
   const float x = strip.center().x + bearing / half_range * strip.size().x * 0.5f;
-  place_at(*icon, {x, strip.center().y});
-  show(icon, true);
+  place_at(*icon, {x, strip.center().y}, layout.parents);
+  set_shown(icon, true);
 }
 
 }  // namespace hb

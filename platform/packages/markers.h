@@ -90,8 +90,10 @@ class CompassMarkerOverlay : public Component {
   void update() override;
 
  private:
-  void place_indicator(Marker& marker, const std::optional<PinholeCamera>& camera);
-  void place_compass_icon(Marker& marker, const std::optional<PinholeCamera>& camera);
+  // What every marker of one frame shares: the screen, the scale, the parents' rectangles.
+  struct FrameLayout;
+  void place_indicator(Marker& marker, const std::optional<PinholeCamera>& camera, FrameLayout& layout);
+  void place_compass_icon(Marker& marker, const std::optional<PinholeCamera>& camera, FrameLayout& layout);
 };
 
 }  // namespace hb

@@ -1,6 +1,7 @@
 // Reading scene, prefab and catalogue files into descriptions; see scene_file.h for the format.
 // Runs on any thread: touches files and reads the Registry, never the World.
 #include "platform/scene/scene_file.h"
+#include "platform/core/json_word.h"
 
 #include "platform/core/json_text_check.h"
 
@@ -143,19 +144,7 @@ std::pair<int, int> line_column(const std::string& text, std::size_t offset) {
 
 // ---------------------------------------------------------------- small readers
 
-const char* kind_of(const Json& j) {
-  switch (j.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a bool";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "an integer";
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::object: return "an object";
-    default: return "an unreadable value";
-  }
-}
+const char* kind_of(const Json& j) { return json_type_word(j); }
 
 std::string join_path(const std::string& parent, const std::string& name) {
   return parent.empty() ? name : parent + "/" + name;

@@ -3,8 +3,11 @@
 #include "platform/scene/scene_loader.h"
 
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/core/assets.h"
+#include "platform/core/world_driver.h"
 
 namespace hb {
 namespace {
@@ -35,8 +38,9 @@ class Builder {
       : world_(world), scene_(scene), options_(options), result_(result) {}
 
   void run() {
-    World::HookBatch batch(world_);
+    HookBatch batch(world_);
     for (const ObjectDesc& root : scene_.roots) create(root, nullptr);
+    for (Object* root : roots_) roots_by_name_.emplace(root->name(), root);  // the first of a name wins
     std::size_t object_index = 0;
     std::size_t component_index = 0;
     for (const ObjectDesc& root : scene_.roots) set_fields(root, object_index, component_index);
@@ -78,12 +82,10 @@ class Builder {
  private:
   Object& from_roots(std::string_view path) {
     const std::size_t slash = path.find('/');
-    const std::string_view root_name = path.substr(0, slash);
-    for (Object* root : roots_) {
-      if (root->name() != root_name) continue;
-      if (slash == std::string_view::npos) return *root;
-      if (Object* found = root->find_child(path.substr(slash + 1))) return *found;
-      break;
+    const auto root = roots_by_name_.find(path.substr(0, slash));
+    if (root != roots_by_name_.end()) {
+      if (slash == std::string_view::npos) return *root->second;
+      if (Object* found = root->second->find_child(path.substr(slash + 1))) return *found;
     }
     throw FieldError("unknown object path \"" + std::string(path) + "\" in the scene");
   }
@@ -159,6 +161,8 @@ class Builder {
   const SceneLoadOptions& options_;
   SceneLoadResult& result_;
   std::vector<Object*> roots_;
+  // References name roots by path; a scene of thousands of rooms cannot search the list each time.
+  std::unordered_map<std::string_view, Object*> roots_by_name_;
   std::vector<Object*> objects_;        // every created object, depth-first as described
   std::vector<Component*> components_;  // in the same order; null where one could not be made
 };

@@ -1,4 +1,4 @@
-// Builds a scene description into a World. Everything is built inside one World::HookBatch:
+// Builds a scene description into a World. Everything is built inside one HookBatch:
 // first every object and component, then every field (so a reference by path may name an
 // object or component that comes later in the file), and only then the batch commits and the
 // hooks run in tree order. Any problem abandons the batch: nothing of the scene stays behind

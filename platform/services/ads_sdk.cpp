@@ -1,6 +1,8 @@
 // Names of the advertising seam's values, and the host's frame step.
 #include "platform/services/ads_sdk.h"
 
+#include "platform/core/world_driver.h"
+
 #include <array>
 #include <utility>
 
@@ -62,7 +64,7 @@ bool step_world(World& world, float real_dt) {
     sdk->hold_step(real_dt);
     return false;
   }
-  world.frame(real_dt);
+  WorldDriver(world).frame(real_dt);
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/core/log.h"
+#include "platform/core/world_driver.h"
 
 extern char** environ;
 
@@ -87,6 +88,8 @@ std::int64_t Device::system_memory_mb() const {
   if (!memory_read_) memory_read_ = read_system_memory_mb();
   return *memory_read_;
 }
+
+void Device::quit() { WorldDriver(world_).application_quit(); }
 
 bool Device::open_link(std::string_view url) {
   if (!is_openable_link(url)) {

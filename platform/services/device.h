@@ -43,7 +43,7 @@ class Device : public Service {
   const std::vector<std::string>& opened_links() const { return opened_links_; }
 
   // Asks the world to quit: the components hear it and the main loop ends after this frame.
-  void quit() { world_.application_quit(); }
+  void quit();
 
   // Collects browser launchers that have finished, so none lingers as a zombie.
   void begin_frame(World& world) override;

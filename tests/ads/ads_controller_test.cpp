@@ -18,6 +18,7 @@
 #include "platform/ui/text.h"
 #include "state/keys.h"
 #include "tests/platform/test_world.h"
+#include "platform/core/world_driver.h"
 
 namespace hb {
 namespace {
@@ -280,16 +281,16 @@ TEST(AdsControllerAppOpen, TheForegroundShowsALoadedAdvertOnceAndOnlyWithinFourH
   AdWorld w;
   AdsController& c = w.controller();
   w.ready();
-  w.world.set_background(true);
-  w.world.set_background(false);
+  WorldDriver(w.world).set_background(true);
+  WorldDriver(w.world).set_background(false);
   w.step(2);
   EXPECT_EQ(w.showing(), "none") << "nothing loaded: the change is only logged";
 
   c.RequestAndLoadAppOpenAd();
   w.step(5);
   EXPECT_TRUE(c.IsAppOpenAdAvailable());
-  w.world.set_background(true);
-  w.world.set_background(false);
+  WorldDriver(w.world).set_background(true);
+  WorldDriver(w.world).set_background(false);
   w.step();
   EXPECT_EQ(w.showing(), "app-open");
   EXPECT_TRUE(c.showing_app_open_ad());

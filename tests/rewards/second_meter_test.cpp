@@ -9,6 +9,7 @@
 #include "rewards/energy_bar.h"
 #include "state/moments.h"
 #include "tests/platform/test_world.h"
+#include "platform/core/world_driver.h"
 
 namespace hb {
 namespace {
@@ -108,7 +109,7 @@ TEST(TimeAwayRefill, QuittingStoresNowAsAPackedLocalMoment) {
   t.clock.set_offset_minutes(120);
   t.world.create_object("TimeAway").add_component<DataMaster>();
   t.frames(1);
-  t.world.application_quit();
+  WorldDriver(t.world).application_quit();
   const std::string stored = t.prefs.get_string("sysString");
   ASSERT_FALSE(stored.empty());
   EXPECT_EQ(stored.front(), '-') << "a local moment has the top bit set";

@@ -12,6 +12,7 @@
 #include "state/common_info.h"
 #include "state/template_holder.h"
 #include "tests/platform/test_world.h"
+#include "platform/core/world_driver.h"
 
 namespace hb {
 namespace {
@@ -45,7 +46,7 @@ TEST(StoredInstance, StoredWhenCreatedEvenIfDisabled) {
   auto& later = tw.world.create_object("Templates2").add_component<TemplateHolder>();
   later.set_enabled(false);
   EXPECT_EQ(TemplateHolder::Instance.get(), &later) << "the last one created wins";
-  tw.world.destroy_immediate(later.object());
+  WorldDriver(tw.world).destroy_immediate(later.object());
   EXPECT_FALSE(TemplateHolder::Instance);
 }
 

@@ -8,6 +8,7 @@
 
 #include "state/house_rules.h"
 #include "tests/platform/test_world.h"
+#include "platform/core/world_driver.h"
 
 namespace hb::test {
 namespace {
@@ -38,7 +39,7 @@ TEST(HouseRules, EachRuleHoldsInItsHousesOnly) {
 struct SceneWorld : TestWorld {
   void load(int build_index) {
     world.request_scene_load({build_index, "Scene"}, [](World&) { return true; });
-    world.flush_scene_load();
+    WorldDriver(world).flush_scene_load();
   }
 };
 

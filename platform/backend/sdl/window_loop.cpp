@@ -34,6 +34,7 @@
 #include "platform/render/scene_frame.h"
 #include "platform/ui/ui_system.h"
 #include "platform/core/world.h"
+#include "platform/core/world_driver.h"
 
 namespace hb::sdl {
 namespace {
@@ -208,7 +209,7 @@ int Session::run() {
       break;
     }
   }
-  if (!world_.quit_requested()) world_.application_quit();
+  if (!world_.quit_requested()) WorldDriver(world_).application_quit();
   return exit_status_;
 }
 
@@ -286,14 +287,14 @@ void Session::enter_background() {
   if (background_) return;
   background_ = true;
   mapper_.release_all();
-  world_.set_background(true);
+  WorldDriver(world_).set_background(true);
   if (mixer_) Mix_Pause(-1);  // every channel holds where it is
 }
 
 void Session::leave_background() {
   if (!background_) return;
   background_ = false;
-  world_.set_background(false);
+  WorldDriver(world_).set_background(false);
   if (mixer_) Mix_Resume(-1);
   // The time spent away is not played.
   last_counter_ = SDL_GetPerformanceCounter();

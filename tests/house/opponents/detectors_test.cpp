@@ -6,6 +6,7 @@
 #include "house/opponents/cctv_detector.h"
 #include "house/opponents/out_side_house.h"
 #include "state/layers.h"
+#include "tests/house/house_kit.h"
 #include "tests/house/opponents/watchers_fixture.h"
 
 namespace hb {
@@ -17,7 +18,7 @@ struct Cctv {
   explicit Cctv(WatchedHouse& house) {
     Object& o = house.world.create_object("CctvVolume");
     alarm = &o.add_component<AudioSource>();
-    alarm->clip = test::outcomes::make_clip("cctv_alarm", 2.0f);
+    alarm->clip = test::make_audio_clip("cctv_alarm", 2.0f);
     detector = &o.add_component<cctvDetector>();
   }
   AudioSource* alarm;

@@ -11,6 +11,7 @@
 #include "house/opponents/turn_dog.h"
 #include "house/player/camera_changer.h"
 #include "platform/render/camera.h"
+#include "tests/house/house_kit.h"
 #include "tests/house/opponents/watchers_fixture.h"
 
 namespace hb {
@@ -38,7 +39,7 @@ class DogTest : public ::testing::Test {
     dog->move = house.asset<AnimationClip>("dog_walk");
     dog->turn_left = house.asset<AnimationClip>("dog_turn_left");
     dog->turn_right = house.asset<AnimationClip>("dog_turn_right");
-    dog->Bark_clip = test::outcomes::make_clip("dog_bark", 0.5f);
+    dog->Bark_clip = test::make_audio_clip("dog_bark", 0.5f);
     turner_a = &house.world.create_object("TurnA");
     turner_b = &house.world.create_object("TurnB");
     dog->Dog_turners = {turner_a, turner_b};
@@ -105,7 +106,7 @@ TEST_F(DogTest, ChaseFacesThePlayerEveryFrameAndTheRunCarriesTheDogAtHim) {
 
 TEST_F(DogTest, BarkWaitsWhileAnySoundOfItsSourcePlays) {
   house.begin_play();
-  voice->play_one_shot(test::outcomes::make_clip("growl", 2.0f));
+  voice->play_one_shot(test::make_audio_clip("growl", 2.0f));
   player_walks_in();
   EXPECT_EQ(test::outcomes::one_shots(*voice), 1) << "the growl still sounds: no bark";
   house.run(2.5);

@@ -41,7 +41,7 @@ TEST(NeighbourAnimation, TheFirstRaisedFlagPicksTheClipAndTheSound) {
 
 TEST(NeighbourAnimation, RunningPlaysTheFootstepsAndStopsThePhone) {
   NeighbourHouse h;
-  h.phone->play_one_shot(make_sound("ring", 5));
+  h.phone->play_one_shot(make_audio_clip("ring", 5));
   h.anim->isrunning = true;
   h.anim->istalking_onPhone = true;
   h.step();
@@ -55,7 +55,7 @@ TEST(NeighbourAnimation, PunchingSilencesTheFootstepsAndThePhoneEveryFrame) {
   h.anim->isPunching = true;
   h.step();
   h.footsteps->play();
-  h.phone->play_one_shot(make_sound("ring", 5));
+  h.phone->play_one_shot(make_audio_clip("ring", 5));
   h.step();
   EXPECT_FALSE(h.footsteps->is_sounding());
   EXPECT_FALSE(h.phone->is_sounding());

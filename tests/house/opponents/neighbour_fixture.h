@@ -24,7 +24,9 @@
 #include "platform/packages/joystick.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/button.h"
+#include "tests/house/house_kit.h"
 #include "tests/platform/test_world.h"
+#include "platform/core/world_driver.h"
 
 namespace hb::test::opponents {
 
@@ -35,13 +37,6 @@ inline std::shared_ptr<const AnimationClip> make_anim(const std::string& name, f
   clip->name = name;
   clip->length = length;
   clip->loop = loop;
-  return clip;
-}
-
-inline std::shared_ptr<const AudioClip> make_sound(const std::string& name, float length) {
-  auto clip = std::make_shared<AudioClip>();
-  clip->name = name;
-  clip->length = length;
   return clip;
 }
 
@@ -75,8 +70,7 @@ struct NeighbourHouse : TestWorld {
   // The house's build index decides the neighbour's house rules. The neighbour stands at the
   // origin facing +Z; the player far away at +X, out of every radius.
   explicit NeighbourHouse(int house = 2) {
-    world.request_scene_load({house, "House" + std::to_string(house)}, [](World&) { return true; });
-    world.flush_scene_load();
+    enter_house(world, house);
     build_player();
     build_outcomes();
     build_hud();
@@ -205,7 +199,7 @@ struct NeighbourHouse : TestWorld {
     nc->Player_search = search;
     nc->Speed = 2;
     nc->Sound_sources = {footsteps, voice, doors};
-    nc->main_door_open = make_sound("main_door_open", 1.6f);
+    nc->main_door_open = make_audio_clip("main_door_open", 1.6f);
     closers = &world.create_object("Closers");
     closers->set_active(false);
     nc->Close_colliders = closers;
@@ -237,15 +231,15 @@ struct NeighbourHouse : TestWorld {
     }
     anim->sound_sources = {footsteps, voice, phone, punch};
     anim->running_soundsource = footsteps;
-    footsteps->clip = make_sound("footsteps_run", 0.5f);
+    footsteps->clip = make_audio_clip("footsteps_run", 0.5f);
     anim->talking_onPhoneSoundsource = phone;
     anim->punching_sounsource = punch;
     anim->Hello_thereSoundsource = voice;
-    anim->Walking_sound = make_sound("footsteps_walk", 0.75f);
+    anim->Walking_sound = make_audio_clip("footsteps_walk", 0.75f);
     anim->running_sound = footsteps->clip;
-    anim->talking_onphone_sound = make_sound("phone_talk", 2.0f);
-    anim->punching_sound = make_sound("punch", 0.25f);
-    anim->Hello_there_sound = make_sound("hello", 1.0f);
+    anim->talking_onphone_sound = make_audio_clip("phone_talk", 2.0f);
+    anim->punching_sound = make_audio_clip("punch", 0.25f);
+    anim->Hello_there_sound = make_audio_clip("hello", 1.0f);
     anim->Let_himPunched_forT = 4;
   }
 

@@ -15,6 +15,7 @@
 #include "platform/physics/physics.h"
 #include "platform/scene/scene_loader.h"
 #include "tests/platform/test_world.h"
+#include "platform/core/world_driver.h"
 
 namespace hb::test {
 namespace {
@@ -71,7 +72,7 @@ struct PrefabHouse {
     install_audio(world);
     world.add_service<MemoryAnalytics>();
     world.request_scene_load({2, "House2"}, [](World&) { return true; });
-    world.flush_scene_load();
+    WorldDriver(world).flush_scene_load();
     const SceneDescription scene = parse_scene_text("neighbour_house.json", kScene, kContent / "prefabs");
     if (!scene.ok()) ADD_FAILURE() << scene.problems.front().text();
     const SceneLoadResult built = instantiate_scene(world, scene);

@@ -150,7 +150,7 @@ TEST(CollectionManagerCompletion, CompletedScreenHonoursSoundAndConnection) {
 TEST(CollectionManagerDoubleUp, VideoRequestRaisesItsFlagAndAsksForTheVideo) {
   OutcomeHouse house;
   AudioSource& click = house.world.create_object("Click").add_component<AudioSource>();
-  click.clip = make_clip("sounds/click");
+  click.clip = make_audio_clip("sounds/click");
   house.manager->BtnClickedSound = &click;
   house.begin_play();
   house.loot->Show_Rewarded_Video();

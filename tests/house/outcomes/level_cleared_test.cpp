@@ -25,9 +25,9 @@ class LevelClearedTest : public ::testing::Test {
     camera.add_component<Camera>();
     gc = &player.add_component<Game_controller>();
     typer = &player.add_component<AudioSource>();
-    typer->clip = make_clip("sounds/type", 0.05f);
+    typer->clip = make_audio_clip("sounds/type", 0.05f);
     bubble = &player.add_component<AudioSource>();
-    bubble->clip = make_clip("sounds/bubble");
+    bubble->clip = make_audio_clip("sounds/bubble");
     cleared = &player.add_component<Level_cleared>();
     cleared->Call_clearafterT = 5;
     cleared->Cleared_panel = &house.child(*house.hud_canvas, "ClearedPanel", false);

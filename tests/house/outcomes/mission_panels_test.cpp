@@ -12,6 +12,7 @@
 #include "state/common_info.h"
 #include "state/keys.h"
 #include "tests/platform/test_world.h"
+#include "platform/core/world_driver.h"
 
 namespace hb::test::hud {
 namespace {
@@ -25,7 +26,7 @@ class PanelTest : public ::testing::Test {
   PanelTest() {
     // A house scene of build index 3 around the panel.
     world.request_scene_load(SceneInfo{3, "House03"}, [](World&) { return true; });
-    world.flush_scene_load();
+    WorldDriver(world).flush_scene_load();
     panel_object = &world.create_object("Objective");
     panel_object->set_active(false);
     first = &panel_object->add_component<AudioSource>();
@@ -140,7 +141,7 @@ TEST_F(HousePanel, TypesWholeCharactersOfAUtf8Message) {
 
 TEST_F(HousePanel, APanelWithOneSourceTypesSilently) {
   panel_object->set_active(true);
-  world.destroy_immediate(*panel_object);  // start over with a single source
+  WorldDriver(world).destroy_immediate(*panel_object);  // start over with a single source
   panel_object = &world.create_object("Objective");
   panel_object->add_component<AudioSource>();
   auto& lone = panel_object->add_component<Mission_objective>();

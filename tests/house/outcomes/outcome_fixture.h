@@ -30,18 +30,13 @@
 #include "state/game_manager.h"
 #include "state/register_types.h"
 #include "state/template_holder.h"
+#include "tests/house/house_kit.h"
 #include "tests/platform/test_world.h"
+#include "platform/core/world_driver.h"
 
 namespace hb::test::outcomes {
 
 inline constexpr float kFrame = 0.125f;  // exact in binary, so waits land on frames
-
-inline std::shared_ptr<const AudioClip> make_clip(const char* name, float length = 0.5f) {
-  auto clip = std::make_shared<AudioClip>();
-  clip->name = name;
-  clip->length = length;
-  return clip;
-}
 
 // One-shots a source has started (its own clip aside).
 inline int one_shots(const AudioSource& source) {
@@ -96,11 +91,8 @@ struct OutcomeHouse : TestWorld {
     register_ui_types(registry);
     register_state_types(registry);
     register_outcome_types(registry);
-    GameManager::gameStart = false;
-    TimeManager::extraTime = false;
-    TimeManager::is_failed = false;
-    world.request_scene_load({house, "House" + std::to_string(house)}, [](World&) { return true; });
-    world.flush_scene_load();
+    reset_house_statics();
+    enter_house(world, house);
     build_services();
     build_hud();
     build_timer();
@@ -159,7 +151,7 @@ struct OutcomeHouse : TestWorld {
   void build_timer() {
     Object& o = world.create_object("LevelTimer");
     timer_jingle = &o.add_component<AudioSource>();
-    timer_jingle->clip = make_clip("sounds/level_failed");
+    timer_jingle->clip = make_audio_clip("sounds/level_failed");
     timer = &o.add_component<TimeManager>();
     timer->TimerText = timer_label;
     timer->warning_source = &child(o, "Warning", false);
@@ -176,7 +168,7 @@ struct OutcomeHouse : TestWorld {
   void build_loot() {
     Object& o = world.create_object("Loot");
     loot_jingle = &o.add_component<AudioSource>();
-    loot_jingle->clip = make_clip("sounds/level_completed");
+    loot_jingle->clip = make_audio_clip("sounds/level_completed");
     loot = &o.add_component<CollectionManager>();
     Object& screen = child(o, "CompletedScreen", false);
     loot->completedScreen = &screen;

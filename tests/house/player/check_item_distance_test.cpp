@@ -7,6 +7,7 @@
 
 #include "house/player/check_item_distance.h"
 #include "tests/platform/test_world.h"
+#include "platform/core/world_driver.h"
 
 namespace hb::test::hud {
 namespace {
@@ -102,7 +103,7 @@ TEST_F(ValuableSelection, EverySelectionEnds) {
     SCOPED_TRACE(c.what);
     valuables.clear();
     Ref<Object> old = world.find_object("Valuables");
-    if (old) world.destroy_immediate(*old);
+    if (old) WorldDriver(world).destroy_immediate(*old);
     selector.checkDistance = 20;
     selector.nearObj = 0;
     selector.totalItems = c.total_items;
@@ -132,7 +133,7 @@ TEST_F(ValuableSelection, AThresholdOfAThousandSwitchesTheSelectionOff) {
 TEST_F(ValuableSelection, AValuableRemovedFromTheHouseIsSkipped) {
   build({30, 12, 5});
   tw.frames(1);
-  world.destroy_immediate(*valuables[0]);
+  WorldDriver(world).destroy_immediate(*valuables[0]);
   valuables.erase(valuables.begin());
   selector.enableItems();
   EXPECT_EQ(present(), (std::vector<bool>{true, false}));

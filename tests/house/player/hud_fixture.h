@@ -23,17 +23,11 @@
 #include "state/game_manager.h"
 #include "state/menu_flags.h"
 #include "state/sound_controller.h"
+#include "tests/house/house_kit.h"
 #include "tests/platform/temp_dir.h"
 #include "tests/platform/test_world.h"
 
 namespace hb::test::hud {
-
-inline std::shared_ptr<const AudioClip> hud_clip(const char* name, float length) {
-  auto clip = std::make_shared<AudioClip>();
-  clip->name = name;
-  clip->length = length;
-  return clip;
-}
 
 // Stands in for the advert controller: counts what the HUD asks of it.
 class RecordingAds : public Component, public ads::AdPlacements {
@@ -79,7 +73,7 @@ class HudTest : public ::testing::Test {
   void TearDown() override { reset_statics(); }
 
   static void reset_statics() {
-    GameManager::gameStart = false;
+    reset_house_statics();
     MenuControllerStatics::isNext = false;
     MenuControllerStatics::Calledfrom_LevelsNext = false;
     splashScriptStatics::fromHome = false;
@@ -108,7 +102,7 @@ class HudTest : public ::testing::Test {
 
     Object& manager_object = world.create_object("GameManager");
     click = &manager_object.add_component<AudioSource>();
-    click->clip = hud_clip("sounds/click", 100);
+    click->clip = make_audio_clip("sounds/click", 100);
     manager_object.add_component<GameManager>().BtnClickedSound = click;
     sound_controller = &world.create_object("Sounds").add_component<Sound_controller>();
 
@@ -118,7 +112,7 @@ class HudTest : public ::testing::Test {
     run_source = &player->add_component<AudioSource>();
     walk_source = &player->add_component<AudioSource>();
     for (AudioSource* s : {run_source, walk_source}) {
-      s->clip = hud_clip("sounds/steps", 0.5f);
+      s->clip = make_audio_clip("sounds/steps", 0.5f);
       s->loop = true;
     }
     footsteps->runningAudioSource = run_source;
@@ -126,7 +120,7 @@ class HudTest : public ::testing::Test {
 
     Object& music_object = world.create_object("Music");
     music = &music_object.add_component<AudioSource>();
-    music->clip = hud_clip("sounds/music", 60);
+    music->clip = make_audio_clip("sounds/music", 60);
     music->loop = true;
 
     canvas = &world.create_object(std::string(kMarkerCanvasName));
@@ -137,7 +131,7 @@ class HudTest : public ::testing::Test {
     hud = &hud_object.add_component<GamePlay_UiController>();
     hud_click = &hud_object.add_component<AudioSource>();
     hud->sound_source = hud_click;
-    hud->button_sound = hud_clip("sounds/hud_click", 100);
+    hud->button_sound = make_audio_clip("sounds/hud_click", 100);
     gameplay_panel = &child(hud_object, "GameplayPanel", false);
     pause_panel = &child(hud_object, "PausePanel");
     loading_panel = &child(hud_object, "LoadingPanel", false);

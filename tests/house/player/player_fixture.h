@@ -23,7 +23,9 @@
 #include "platform/packages/joystick.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/button.h"
+#include "tests/house/house_kit.h"
 #include "tests/platform/test_world.h"
+#include "platform/core/world_driver.h"
 
 namespace hb::test {
 
@@ -45,8 +47,7 @@ struct PlayerHouse : TestWorld {
 
   // The house's build index decides its player rules.
   explicit PlayerHouse(int house = 1) {
-    world.request_scene_load({house, "House" + std::to_string(house)}, [](World&) { return true; });
-    world.flush_scene_load();
+    enter_house(world, house);
     Object& floor = world.create_object("Floor");
     floor.transform().local_position = {0, -0.5f, 0};
     floor.add_component<BoxCollider>().size = {60, 1, 60};
@@ -90,10 +91,7 @@ struct PlayerHouse : TestWorld {
     return world.service<AssetLibrary>()->get<AnimatorController>(name);
   }
   static std::shared_ptr<const AudioClip> clip(const std::string& name, float length) {
-    auto c = std::make_shared<AudioClip>();
-    c->name = name;
-    c->length = length;
-    return c;
+    return make_audio_clip(name, length);
   }
   AudioSource& source(const std::string& name) {
     Object& o = world.create_object(name, player);

@@ -26,6 +26,7 @@
 #include "platform/render.h"
 #include "state/keys.h"
 #include "tests/platform/test_world.h"
+#include "platform/core/world_driver.h"
 
 namespace hb::test::hud {
 namespace {
@@ -81,7 +82,7 @@ TEST_F(SmallComponents, TheOverlaySwitchFiresOnceForThePlayer) {
   auto& hud = world.create_object("HUD").add_component<GamePlay_UiController>();
   hud.hud_Canvas = &canvas;
   auto& volume = world.create_object("HouseEntry").add_component<enebleHud>();
-  world.frame(1.0f / 60.0f);
+  WorldDriver(world).frame(1.0f / 60.0f);
 
   volume.on_trigger_enter(collider_tagged("Dog", "dog"));
   EXPECT_FALSE(canvas.active_self());
@@ -100,7 +101,7 @@ TEST_F(SmallComponents, TheOverlaySwitchEnteredBeforeTheHudStartedWaitsForIt) {
   auto& volume = world.create_object("HouseEntry").add_component<enebleHud>();
   volume.on_trigger_enter(collider_tagged("Player", "Player"));
   EXPECT_TRUE(volume.object().active_self());
-  world.frame(1.0f / 60.0f);
+  WorldDriver(world).frame(1.0f / 60.0f);
   EXPECT_EQ(hud.hud_Canvas.get(), &canvas);
   EXPECT_TRUE(canvas.active_self());
   EXPECT_FALSE(volume.object().active_self());
@@ -110,7 +111,7 @@ TEST_F(SmallComponents, TheOverlaySwitchWithoutAnOverlayStillSwitchesItselfOff) 
   world.create_object("HUD").add_component<GamePlay_UiController>();
   auto& volume = world.create_object("HouseEntry").add_component<enebleHud>();
   volume.on_trigger_enter(collider_tagged("Player", "Player"));
-  world.frame(1.0f / 60.0f);  // entered before the HUD started: the switch waits for it
+  WorldDriver(world).frame(1.0f / 60.0f);  // entered before the HUD started: the switch waits for it
   EXPECT_FALSE(volume.object().active_self());
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/test_world.h"
+#include "platform/core/world_driver.h"
 
 namespace hb {
 namespace {
@@ -171,7 +172,7 @@ TEST_F(LifecycleTest, FindByPathWalksFromARoot) {
 
 TEST_F(LifecycleTest, HookBatchHoldsHooksUntilCommitAndAbandonLeavesNoTrace) {
   {
-    World::HookBatch batch(world);
+    HookBatch batch(world);
     Object& a = world.create_object("A");
     a.add_component<Recorder>(journal, "a");
     Object& b = world.create_object("B", &a);
@@ -184,7 +185,7 @@ TEST_F(LifecycleTest, HookBatchHoldsHooksUntilCommitAndAbandonLeavesNoTrace) {
 
   journal.clear();
   {
-    World::HookBatch batch(world);
+    HookBatch batch(world);
     world.create_object("C").add_component<Recorder>(journal, "c");
     // Leaving the scope without commit abandons.
   }
@@ -218,10 +219,10 @@ TEST_F(LifecycleTest, SceneLoadReplacesAllButSurvivorsAtFrameEnd) {
 TEST_F(LifecycleTest, QuitAndBackgroundReachActiveComponents) {
   world.create_object("A").add_component<Recorder>(journal, "a");
   journal.clear();
-  world.set_background(true);
-  world.set_background(true);  // no second notice
-  world.set_background(false);
-  world.application_quit();
+  WorldDriver(world).set_background(true);
+  WorldDriver(world).set_background(true);  // no second notice
+  WorldDriver(world).set_background(false);
+  WorldDriver(world).application_quit();
   EXPECT_EQ(journal, (Journal{"a:paused", "a:resumed", "a:quit"}));
   EXPECT_TRUE(world.quit_requested());
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/test_world.h"
+#include "platform/core/world_driver.h"
 
 namespace hb {
 namespace {
@@ -42,7 +43,7 @@ TEST(RefTest, CopiesShareLivenessAndBaseRefsConvert) {
   Ref<Component> base = a;
   EXPECT_EQ(a, b);
   EXPECT_EQ(base.get(), static_cast<Component*>(&s));
-  tw.world.destroy_immediate(o);
+  WorldDriver(tw.world).destroy_immediate(o);
   EXPECT_FALSE(a);
   EXPECT_FALSE(b);
   EXPECT_FALSE(base);

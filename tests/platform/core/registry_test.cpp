@@ -7,6 +7,7 @@
 
 #include "platform/core/registry.h"
 #include "tests/platform/test_world.h"
+#include "platform/core/world_driver.h"
 
 namespace hb {
 namespace {
@@ -162,7 +163,7 @@ TEST_F(RegistryTest, ABindingToADestroyedTargetIsSkipped) {
   Gadget& other = tw.world.create_object("Other").add_component<Gadget>();
   set("on_use", Json::array({{{"target", "Other"}, {"component", "Gadget"}, {"op", "Ping"}},
                              {{"target", "Tool"}, {"component", "Gadget"}, {"op", "Ping"}}}));
-  tw.world.destroy_immediate(other.object());
+  WorldDriver(tw.world).destroy_immediate(other.object());
   invoke_all(gadget.on_use);
   EXPECT_EQ(gadget.calls, (std::vector<std::string>{"Ping"}));
 }

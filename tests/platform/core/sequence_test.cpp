@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/test_world.h"
+#include "platform/core/world_driver.h"
 
 namespace hb {
 namespace {
@@ -109,7 +110,7 @@ TEST_F(SequenceTest, OneFrameWaitsStepOncePerFrame) {
   EXPECT_EQ(runner.log, (std::vector<std::string>{"step 0", "step 1"}));
   tw.frames(5);
   EXPECT_EQ(runner.log.size(), 3u);
-  EXPECT_EQ(world.running_sequences(), 0u);
+  EXPECT_EQ(WorldDriver(world).running_sequences(), 0u);
 }
 
 TEST_F(SequenceTest, NestedSequenceRunsToItsEndBeforeTheOuterGoesOn) {
@@ -127,7 +128,7 @@ TEST_F(SequenceTest, DeactivatingTheObjectEndsItsSequencesButDisablingDoesNot) {
   runner.object().set_active(false);
   tw.frames(3);
   EXPECT_EQ(runner.log.size(), 2u);
-  EXPECT_EQ(world.running_sequences(), 0u);
+  EXPECT_EQ(WorldDriver(world).running_sequences(), 0u);
   runner.object().set_active(true);
   tw.frames(3);
   EXPECT_EQ(runner.log.size(), 2u);  // it does not come back
@@ -144,7 +145,7 @@ TEST_F(SequenceTest, ASequenceThatSwitchesItsObjectOffRunsToItsNextWaitThenEnds)
   runner.start_sequence(runner.switch_self_off());
   tw.frames(2);
   EXPECT_EQ(runner.log, (std::vector<std::string>{"ran on after switching off"}));
-  EXPECT_EQ(world.running_sequences(), 0u);
+  EXPECT_EQ(WorldDriver(world).running_sequences(), 0u);
 }
 
 TEST_F(SequenceTest, StopByHandleAndStopAllOfAComponent) {
@@ -163,7 +164,7 @@ TEST_F(SequenceTest, DestroyingTheObjectEndsItsSequences) {
   runner.start_sequence(runner.counted(5));
   world.destroy(runner.object());
   tw.frames(3);
-  EXPECT_EQ(world.running_sequences(), 0u);
+  EXPECT_EQ(WorldDriver(world).running_sequences(), 0u);
 }
 
 TEST_F(SequenceTest, DelayedAndRepeatingCallsCountGameTimeAndEndWithTheirComponent) {
@@ -205,7 +206,7 @@ TEST_F(SequenceTest, ASceneLoadEndsTheOldScenesSequences) {
   runner.start_sequence(runner.counted(100));
   world.request_scene_load({1, "House01"}, [](World&) { return true; });
   tw.frames(2);
-  EXPECT_EQ(world.running_sequences(), 0u);
+  EXPECT_EQ(WorldDriver(world).running_sequences(), 0u);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/text.h"
 #include "tests/platform/ui/ui_fixture.h"
+#include "platform/core/world_driver.h"
 
 namespace hb {
 namespace {
@@ -94,7 +95,7 @@ TEST_F(MarkersTest, OutOfSightOrDisabledShowsNothing) {
   tw.frames(1);
   EXPECT_TRUE(gold->on_screen_indicator()->active_self());
 
-  world.destroy_immediate(*world.find_object("MainCamera"));
+  WorldDriver(world).destroy_immediate(*world.find_object("MainCamera"));
   tw.frames(1);
   EXPECT_FALSE(gold->on_screen_indicator()->active_self());  // no camera, no places
 }
@@ -124,7 +125,7 @@ TEST_F(MarkersTest, IndicatorsExistWhileTheOverlayIsSwitchedOffAndGoWithTheirObj
 }
 
 TEST_F(MarkersTest, ASceneWithoutTheOverlayGivesNoIndicator) {
-  world.destroy_immediate(canvas);
+  WorldDriver(world).destroy_immediate(canvas);
   Marker& lone = add_marked("Lone", {0, 0, 5});
   EXPECT_EQ(lone.on_screen_indicator(), nullptr);
   tw.frames(1);  // and nothing breaks
@@ -187,7 +188,7 @@ TEST_F(MarkersTest, OnlySolidThingsThatCannotBeSeenThroughBlockTheView) {
       made.push_back(&o);
     }
     EXPECT_EQ(view_blocked(world, {0, 0, 0}, {0, 0, 10}, nullptr), c.blocked) << c.what;
-    for (Object* o : made) world.destroy_immediate(*o);
+    for (Object* o : made) WorldDriver(world).destroy_immediate(*o);
   }
 }
 

@@ -20,6 +20,7 @@
 #include "platform/backend/headless/memory_analytics.h"
 #include "platform/core/registry.h"
 #include "tests/platform/test_world.h"
+#include "platform/core/world_driver.h"
 
 namespace hb::test::levels {
 
@@ -41,7 +42,7 @@ struct PlotHouse : TestWorld {
   explicit PlotHouse(int house, int waypoints = 30) {
     register_level_types(Registry::instance());
     world.request_scene_load({house, "House" + std::to_string(house)}, [](World&) { return true; });
-    world.flush_scene_load();
+    WorldDriver(world).flush_scene_load();
     Object& player = world.create_object("Player");
     gc = &player.add_component<Game_controller>();
     gc->set_enabled(false);
