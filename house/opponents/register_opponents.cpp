@@ -7,6 +7,7 @@
 #include "house/opponents/neighbour_animation_controller.h"
 #include "house/opponents/neighbour_controller.h"
 #include "house/opponents/searching_for_player.h"
+#include "house/opponents/show_when_hidden.h"
 #include "house/outcomes/level_cleared.h"
 #include "house/outcomes/level_failed.h"
 #include "house/player/game_controller.h"
@@ -116,6 +117,7 @@ void register_opponent_types(Registry& registry) {
   register_searching(registry);
   register_animation_controller(registry);
   registry.add<FigurePose>("FigurePose").field("pose", &FigurePose::pose);
+  registry.add<ShowWhenHidden>("ShowWhenHidden").field("shown", &ShowWhenHidden::shown);
 }
 
 }  // namespace hb
