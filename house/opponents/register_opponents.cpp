@@ -8,6 +8,7 @@
 #include "house/opponents/neighbour_animation_controller.h"
 #include "house/opponents/neighbour_controller.h"
 #include "house/opponents/searching_for_player.h"
+#include "house/opponents/show_when_hidden.h"
 #include "house/outcomes/level_cleared.h"
 #include "house/outcomes/level_failed.h"
 #include "house/player/game_controller.h"
@@ -118,6 +119,7 @@ void register_opponent_types(Registry& registry) {
   register_animation_controller(registry);
   registry.add<FigurePose>("FigurePose").field("pose", &FigurePose::pose);
   registry.add<ApproachWarning>("ApproachWarning").field("warned", &ApproachWarning::warned);
+  registry.add<ShowWhenHidden>("ShowWhenHidden").field("shown", &ShowWhenHidden::shown);
 }
 
 }  // namespace hb
