@@ -142,6 +142,8 @@ int play(const WindowModeOptions& options, const Io& io) {
   run.screenshot_after = options.after;
   run.measure_seconds = options.measure;
   run.show_debug = options.debug;
+  // The menu's developer aid: enough cash to try the shop without robbing houses first.
+  run.developer_actions.push_back({"Set cash to 1000 (developer)", "MenuController", "Set_Temp_Cash"});
   const int status = host->run(engine->world(), run, io.out);
   engine.reset();  // the world owns the sound output the host watches: it goes first
   return status;

@@ -1,6 +1,9 @@
-// Houses 3, 5 and 6 headless: a whole frame in play (target: at most 167 us, as for house 1)
-// and the load of the house's scene with the frame that builds it (target: at most 50 ms). House 5 has its dog, house 6 its
-// bus, thirty waypoints and two floors, so each pays for a different watcher.
+// Every built house headless: a whole frame in play (target: at most 167 us, as for house 1)
+// and the load of the house's scene with the frame that builds it (target: at most 50 ms); the
+// load of the menu scene too (build index 0, target: at most 50 ms). The houses pay for
+// different watchers: house 5 its dog, house 6 its bus, thirty waypoints and two floors.
+#include <filesystem>
+
 #include <benchmark/benchmark.h>
 
 #include "app/engine.h"
@@ -10,6 +13,16 @@
 
 namespace hb::app {
 namespace {
+
+// The houses whose scenes are written, and the menu (0) when with_menu is set.
+void built_scenes(benchmark::internal::Benchmark* b, bool with_menu) {
+  const std::filesystem::path scenes = std::filesystem::path(HB_CONTENT_DIR) / "scenes";
+  if (with_menu && std::filesystem::exists(scenes / "main_menu.json")) b->Arg(0);
+  for (int house = 1; house <= 15; ++house) {
+    const std::string file = "house" + std::string(house < 10 ? "0" : "") + std::to_string(house) + ".json";
+    if (std::filesystem::exists(scenes / file)) b->Arg(house);
+  }
+}
 
 void BM_HouseFrame(benchmark::State& state) {
   const int house = static_cast<int>(state.range(0));
@@ -36,7 +49,7 @@ void BM_HouseFrame(benchmark::State& state) {
   for (auto _ : state) engine.frame();
   state.counters["objects"] = static_cast<double>(engine.world().object_count());
 }
-BENCHMARK(BM_HouseFrame)->Arg(3)->Arg(5)->Arg(6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HouseFrame)->Apply([](benchmark::internal::Benchmark* b) { built_scenes(b, false); })->Unit(benchmark::kMicrosecond);
 
 void BM_HouseLoad(benchmark::State& state) {
   const int house = static_cast<int>(state.range(0));
@@ -56,7 +69,7 @@ void BM_HouseLoad(benchmark::State& state) {
     engine.frame();
   }
 }
-BENCHMARK(BM_HouseLoad)->Arg(3)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HouseLoad)->Apply([](benchmark::internal::Benchmark* b) { built_scenes(b, true); })->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace hb::app

@@ -17,7 +17,8 @@ constexpr ImGuiWindowFlags kPanelFlags =
 
 }  // namespace
 
-void draw_debug_overlay(const FrameStats& s, const std::optional<CrosshairHit>& hit, glm::vec2 screen, ImFont* font) {
+int draw_debug_overlay(const FrameStats& s, const std::optional<CrosshairHit>& hit, glm::vec2 screen, ImFont* font,
+                       const std::vector<DeveloperAction>& actions) {
   ImGui::PushFont(font);
   // In its own place, clear of the HUD's counter and buttons.
   const ui::ScreenRect area = ui::debug_overlay_area(screen);
@@ -39,12 +40,17 @@ void draw_debug_overlay(const FrameStats& s, const std::optional<CrosshairHit>& 
   } else {
     ImGui::TextUnformatted("looking at nothing");
   }
+  int pressed = -1;
+  for (std::size_t i = 0; i < actions.size(); ++i) {
+    if (ImGui::SmallButton(actions[i].label.c_str())) pressed = static_cast<int>(i);
+  }
   ImGui::End();
   ImDrawList& dl = *ImGui::GetForegroundDrawList();
   const ImVec2 c{screen.x * 0.5f, screen.y * 0.5f};
   dl.AddLine({c.x - 8, c.y}, {c.x + 8, c.y}, IM_COL32(255, 255, 255, 200), 1.5f);
   dl.AddLine({c.x, c.y - 8}, {c.x, c.y + 8}, IM_COL32(255, 255, 255, 200), 1.5f);
   ImGui::PopFont();
+  return pressed;
 }
 
 void draw_captions(const std::vector<std::string>& captions, glm::vec2 screen, ImFont* font) {

@@ -4,6 +4,10 @@
 // sensitivity and invert, captions). May touch: ImGui's current frame, the settings given.
 #pragma once
 
+#include <vector>
+
+#include "platform/core/developer_actions.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -39,8 +43,9 @@ struct CrosshairHit {
   float distance = 0.0f;
 };
 
-void draw_debug_overlay(const FrameStats& stats, const std::optional<CrosshairHit>& hit, glm::vec2 screen,
-                        ImFont* font);
+// Returns the index of the developer action whose button was pressed this frame, or -1.
+int draw_debug_overlay(const FrameStats& stats, const std::optional<CrosshairHit>& hit, glm::vec2 screen,
+                       ImFont* font, const std::vector<DeveloperAction>& actions);
 void draw_captions(const std::vector<std::string>& captions, glm::vec2 screen, ImFont* font);
 // Returns true when the player changed a setting.
 bool draw_settings_panel(PlayerSettings& settings, ImFont* font);

@@ -387,7 +387,8 @@ void Session::draw_panels() {
     stats_.voices = 0;
     if (const Audio* audio = world_.service<Audio>()) stats_.voices = audio->output_voices();
     stats_.resident_mb = gl::resident_megabytes();
-    gl::draw_debug_overlay(stats_, crosshair(), screen, fonts_.overlay());
+    const int pressed = gl::draw_debug_overlay(stats_, crosshair(), screen, fonts_.overlay(), options_.developer_actions);
+    if (pressed >= 0) run_developer_action(world_, options_.developer_actions[static_cast<std::size_t>(pressed)]);
   }
   if (show_settings_ && gl::draw_settings_panel(settings_, fonts_.overlay())) {
     save_player_settings(world_.prefs(), settings_);

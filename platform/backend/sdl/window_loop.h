@@ -6,6 +6,10 @@
 // the screenshot file, the output stream.
 #pragma once
 
+#include <vector>
+
+#include "platform/core/developer_actions.h"
+
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
@@ -28,6 +32,8 @@ struct RunOptions {
   // Play this many seconds as fast as the machine allows, then print the figures and stop.
   std::optional<double> measure_seconds;
   bool show_debug = false;
+  // Buttons of the debug overlay (F3) for developers; never on a player's screen.
+  std::vector<DeveloperAction> developer_actions;
 };
 
 // Exit status: 0, or 1 when a screenshot could not be written or the renderer could not start.
