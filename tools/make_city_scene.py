@@ -555,7 +555,7 @@ def player():
         "policeSiren": "Sounds/PoliceSiren",
         "carEngineSfx": "Sounds/CarEngine",
         # the crimes
-        "picklockAnim": "city_picklock",
+        "picklockAnim": "hands_picklock",
         "carDoor": "Levels/Level0/Taxi/DriverDoor",
         "bike": "Levels/Level4/Bike",
         "bike_10": "Levels/Level9/Bike",
