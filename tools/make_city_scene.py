@@ -326,7 +326,7 @@ def level_common(i, look_at, spot, goal_offset):
         sound("Traffic", "car_engine", loop=True, active=False)], position=[b, 0, 5])
     return [
         cinematic,
-        node("Spot", position=spot),
+        node("Spot", position=[spot[0], 1.06, spot[2]]),
         node("Look", position=look_at),
         node("Goal", [{"type": "Marker", "fields": {"color": [1, 0.3, 0.2, 1], "clamp_to_edges": True}}],
              position=goal_offset),
