@@ -27,6 +27,7 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 OUT = ROOT / "content" / "scenes" / "city_mode.json"
 
 SPACING = 16
+HIP = 0.9  # a figure's root above its feet
 LEVELS = 10
 TIMER = 90  # seconds for every city level
 
@@ -141,15 +142,18 @@ def figure(name, position, coat, rotation=(0, 0, 0), skirt=False, extra=None, co
            active=True):
     """A standing person: Body (hips), Head, ArmL, ArmR, LegL, LegR as the figure clips expect."""
     legs = coat if skirt else [0.15, 0.15, 0.2, 1]
+    # The root stands at the height of the player's centre (0.9 above the feet), so a victim
+    # turned to look at the player turns level instead of leaning.
+    position = [position[0], position[1] + HIP, position[2]]
     parts = [
-        node("Body", children=[mesh("Torso", [0, 0.32, 0], [0.46, 0.64, 0.26], coat)], position=[0, 1.0, 0]),
+        node("Body", children=[mesh("Torso", [0, 0.32, 0], [0.46, 0.64, 0.26], coat)], position=[0, 1.0 - HIP, 0]),
         node("Head", children=[mesh("Face", [0, 0, 0], [0.24, 0.28, 0.24], SKIN, "sphere"),
                                mesh("Hair", [0, 0.1, -0.02], [0.25, 0.12, 0.25], [0.2, 0.12, 0.08, 1], "sphere")],
-             position=[0, 1.62, 0]),
-        node("ArmL", children=[mesh("Sleeve", [0, -0.3, 0], [0.12, 0.6, 0.12], coat)], position=[-0.3, 1.55, 0]),
-        node("ArmR", children=[mesh("Sleeve", [0, -0.3, 0], [0.12, 0.6, 0.12], coat)], position=[0.3, 1.55, 0]),
-        node("LegL", children=[mesh("Leg", [0, -0.5, 0], [0.16, 1.0, 0.16], legs)], position=[-0.12, 1.0, 0]),
-        node("LegR", children=[mesh("Leg", [0, -0.5, 0], [0.16, 1.0, 0.16], legs)], position=[0.12, 1.0, 0]),
+             position=[0, 1.62 - HIP, 0]),
+        node("ArmL", children=[mesh("Sleeve", [0, -0.3, 0], [0.12, 0.6, 0.12], coat)], position=[-0.3, 1.55 - HIP, 0]),
+        node("ArmR", children=[mesh("Sleeve", [0, -0.3, 0], [0.12, 0.6, 0.12], coat)], position=[0.3, 1.55 - HIP, 0]),
+        node("LegL", children=[mesh("Leg", [0, -0.5, 0], [0.16, 1.0, 0.16], legs)], position=[-0.12, 1.0 - HIP, 0]),
+        node("LegR", children=[mesh("Leg", [0, -0.5, 0], [0.16, 1.0, 0.16], legs)], position=[0.12, 1.0 - HIP, 0]),
     ]
     return node(name, components, parts + (extra or []), position=position, rotation=list(rotation), tag=tag,
                 active=active)
@@ -182,7 +186,7 @@ def car(name, position, paint, rotation=(0, 0, 0), taxi=False, active=True, extr
         mesh("Roof", [-0.2, 1.45, 0], [length * 0.55, 0.06, 1.62], paint),
     ]
     for i, (x, z) in enumerate([(-1.3, 0.85), (1.3, 0.85), (-1.3, -0.85), (1.3, -0.85)]):
-        parts.append(mesh(f"Wheel{i}", [x * length / 4.2, 0.32, z], [0.64, 0.64, 0.25], [0.06, 0.06, 0.06, 1],
+        parts.append(mesh(f"Wheel{i}", [x * length / 4.2, 0.32, z], [0.64, 0.25, 0.64], [0.06, 0.06, 0.06, 1],
                           "cylinder", rotation=[90, 0, 0]))
     parts.append(mesh("HeadlightL", [length / 2, 0.65, 0.6], [0.04, 0.16, 0.3], [1, 1, 0.85, 1], emissive=True))
     parts.append(mesh("HeadlightR", [length / 2, 0.65, -0.6], [0.04, 0.16, 0.3], [1, 1, 0.85, 1], emissive=True))
@@ -195,8 +199,8 @@ def car(name, position, paint, rotation=(0, 0, 0), taxi=False, active=True, extr
 
 def bike_parts(frame_colour):
     return [
-        mesh("WheelF", [0, 0.35, 0.55], [0.7, 0.7, 0.06], [0.05, 0.05, 0.05, 1], "cylinder", rotation=[0, 0, 90]),
-        mesh("WheelB", [0, 0.35, -0.55], [0.7, 0.7, 0.06], [0.05, 0.05, 0.05, 1], "cylinder", rotation=[0, 0, 90]),
+        mesh("WheelF", [0, 0.35, 0.55], [0.7, 0.06, 0.7], [0.05, 0.05, 0.05, 1], "cylinder", rotation=[0, 0, 90]),
+        mesh("WheelB", [0, 0.35, -0.55], [0.7, 0.06, 0.7], [0.05, 0.05, 0.05, 1], "cylinder", rotation=[0, 0, 90]),
         mesh("Tube", [0, 0.65, 0], [0.07, 0.07, 1.0], frame_colour),
         mesh("Seat", [0, 0.9, -0.3], [0.18, 0.06, 0.3], [0.1, 0.1, 0.1, 1]),
         mesh("Bars", [0, 1.0, 0.45], [0.6, 0.05, 0.05], [0.6, 0.6, 0.6, 1]),
@@ -355,15 +359,15 @@ def level0():
 def lady(i, prop_name, prop):
     b = bx(i)
     return figure("Lady", [b, 0.16, 5.5], [0.8, 0.3, 0.5, 1] if i == 1 else [0.2, 0.5, 0.6, 1], rotation=(0, -90, 0),
-                  skirt=True, extra=[prop], components=[collider([0.6, 1.8, 0.6], [0, 0.9, 0])], tag="Women")
+                  skirt=True, extra=[prop], components=[collider([0.6, 1.8, 0.6], [0, 0.9 - HIP, 0])], tag="Women")
 
 
 def level_dog(i):
     b = bx(i)
     if i == 1:
-        prop = mesh("Necklace", [0, 1.42, 0.12], [0.2, 0.05, 0.05], [1, 0.85, 0.2, 1], emissive=True)
+        prop = mesh("Necklace", [0, 1.42 - HIP, 0.12], [0.2, 0.05, 0.05], [1, 0.85, 0.2, 1], emissive=True)
     else:
-        prop = mesh("Purse", [-0.35, 0.9, 0.1], [0.3, 0.22, 0.1], [0.55, 0.1, 0.35, 1])
+        prop = mesh("Purse", [-0.35, 0.9 - HIP, 0.1], [0.3, 0.22, 0.1], [0.55, 0.1, 0.35, 1])
     return node(f"Level{i}", children=[
         lady(i, "Necklace", prop),
         dog("Dog", [b + 0.3, 0.16, 6.4], rotation=(0, 90, 0)),
@@ -374,12 +378,12 @@ def level_dog(i):
 
 def briefcase_man(i, components):
     b = bx(i)
-    case = mesh("Briefcase", [0.38, 0.75, 0.1], [0.45, 0.32, 0.1], [0.3, 0.18, 0.08, 1])
+    case = mesh("Briefcase", [0.38, 0.75 - HIP, 0.1], [0.45, 0.32, 0.1], [0.3, 0.18, 0.08, 1])
     extra = [case]
     if i == 8:
-        extra.append(mesh("Phone", [0.35, 1.65, 0.1], [0.06, 0.12, 0.02], [0.05, 0.05, 0.05, 1]))
+        extra.append(mesh("Phone", [0.35, 1.65 - HIP, 0.1], [0.06, 0.12, 0.02], [0.05, 0.05, 0.05, 1]))
     return figure("Businessman", [b, 0.16, 5.5], [0.15, 0.17, 0.25, 1], rotation=(0, -90, 0), extra=extra,
-                  components=[collider([0.6, 1.8, 0.6], [0, 0.9, 0])] + components, tag="Women")
+                  components=[collider([0.6, 1.8, 0.6], [0, 0.9 - HIP, 0])] + components, tag="Women")
 
 
 def level_briefcase(i):
@@ -413,7 +417,8 @@ def level_window(i):
              position=[b, 1.5, 6.2 if i != 7 else 3.9]),
         sound("GlassBreak", "glass_break", on_enable=False),
         sound("Alarm", "theft_alarm", loop=True, on_enable=False),
-        camera_object("CutScene", [b - 3, 2.4, 2.5], [15, 35, 0]),
+        camera_object("CutScene", [b + 3.5, 2.4, 2.2] if i != 7 else [b + 3.5, 2.6, 7.5],
+                      [15, -40, 0] if i != 7 else [18, -130, 0]),
     ] + level_common(i, [b, 1.6, 6.4 if i != 7 else 3.9], [b, 0.16, 5.1], [b, 2.9, 6.4 if i != 7 else 3.9]),
         active=False)
 
@@ -431,20 +436,23 @@ def truck(b, shard_components):
     docs = node("Documents", [collider([0.8, 0.9, 0.5], [0, 0.35, 0])], [
         mesh("Folder", [0, 0, 0], [0.45, 0.05, 0.32], [0.3, 0.5, 0.85, 1]),
         mesh("Paper", [0.05, 0.04, 0.02], [0.38, 0.02, 0.28], [0.97, 0.97, 0.95, 1]),
-    ], position=[1.9, 1.2, 0.5], tag="doc")
+    ], position=[1.8, 1.55, 0.5], tag="doc")
     parts = [
         mesh("Box", [-1.2, 1.7, 0], [4.6, 2.8, 2.3], [0.9, 0.9, 0.88, 1], collide=True),
         mesh("Logo", [-1.2, 1.9, 1.16], [3, 0.8, 0.02], [0.9, 0.35, 0.1, 1], emissive=True),
         mesh("CabBase", [1.9, 0.8, 0], [1.6, 1.0, 2.3], [0.85, 0.3, 0.1, 1], collide=True),
+        mesh("Dashboard", [2.4, 1.35, 0], [0.4, 0.12, 2.1], [0.12, 0.12, 0.14, 1]),
+        mesh("Wheel", [2.2, 1.6, -0.5], [0.4, 0.05, 0.4], [0.1, 0.1, 0.1, 1], "cylinder", rotation=[0, 0, 60]),
         mesh("CabRoof", [1.9, 2.25, 0], [1.6, 0.1, 2.3], [0.85, 0.3, 0.1, 1]),
         mesh("CabBack", [1.15, 1.7, 0], [0.1, 1.0, 2.3], [0.85, 0.3, 0.1, 1]),
         mesh("Windscreen", [2.68, 1.7, 0], [0.05, 0.9, 2.1], GLASS),
-        mesh("Seat", [1.9, 1.0, 0.5], [0.8, 0.2, 0.6], [0.2, 0.2, 0.2, 1]),
+        mesh("Seat", [1.7, 1.4, 0.3], [0.7, 0.2, 1.2], [0.2, 0.2, 0.2, 1]),
+        mesh("SeatBack", [1.35, 1.75, 0.3], [0.12, 0.7, 1.2], [0.2, 0.2, 0.2, 1]),
         mesh("FarSide", [1.9, 1.7, -1.12], [1.4, 0.9, 0.05], GLASS),
     ]
     for k, x in enumerate([-2.6, -0.6, 1.9]):
         for side in (1, -1):
-            parts.append(mesh(f"Wheel{k}{'L' if side > 0 else 'R'}", [x, 0.45, 1.1 * side], [0.9, 0.9, 0.3],
+            parts.append(mesh(f"Wheel{k}{'L' if side > 0 else 'R'}", [x, 0.45, 1.1 * side], [0.9, 0.3, 0.9],
                               [0.06, 0.06, 0.06, 1], "cylinder", rotation=[90, 0, 0]))
     return node("Truck", children=parts + [glass, shards, docs], position=[b - 1.9, 0, 2.78])
 
@@ -458,20 +466,17 @@ def level_bike(i):
                     mesh("Lock", [0, 0.55, 0.3], [0.12, 0.12, 0.12], [0.95, 0.8, 0.2, 1], emissive=True)])],
                 position=[b, 0.16, 5.6], rotation=[0, 90, 0], tag="item")
     children = [bike, mesh("Rack", [b, 0.6, 6.2], [1.6, 0.08, 0.08], [0.6, 0.6, 0.65, 1])]
+    engine = {"type": "AudioSource", "fields": {"clip": "bike_engine", "play_on_enable": True}}
     if i == 4:
         ride = node("RidingBike", [{"type": "Animator", "fields": {"controller": "city_bike_ride"}}],
                     [node("Frame", children=bike_parts(frame) + [
-                        figure("Rider", [0, 0.2, -0.2], [0.1, 0.1, 0.1, 1])])], position=[b + 2, 0.0, 1.8],
+                        figure("Rider", [0, 0.2, -0.2], [0.1, 0.1, 0.1, 1])])], position=[b - 1, 0.0, 2.0],
                     rotation=[0, 90, 0])
-        children.append(node("CutScene", [{"type": "Camera", "fields": {"main": False, "field_of_view": 55}},
-                                          {"type": "AudioSource", "fields": {"clip": "bike_engine",
-                                                                             "play_on_enable": True}}],
-                             [ride], active=False, position=[b - 4, 2.5, -2], rotation=[12, 60, 0]))
+        shots = [camera_object("Cam", [b - 5, 2.2, -1.5], [12, 55, 0], active=True), ride]
     else:
-        children.append(node("CutScene", [{"type": "Camera", "fields": {"main": False, "field_of_view": 55}},
-                                          {"type": "AudioSource", "fields": {"clip": "bike_engine",
-                                                                             "play_on_enable": True}}],
-                             active=False, position=[b - 3, 2.2, 1.5], rotation=[15, 40, 0]))
+        shots = [camera_object("Cam", [b - 3, 2.2, 1.5], [15, 40, 0], active=True)]
+    # The cut-scene is one switch: its camera, its ride and the engine go on together.
+    children.append(node("CutScene", [engine], shots, active=False))
     return node(f"Level{i}", children=children + level_common(i, [b, 1.6, 5.6], [b - 1.2, 0.16, 5.6],
                                                                  [b, 2.1, 5.6]), active=False)
 
@@ -553,7 +558,6 @@ def player():
         "male_PleaseStop": "Sounds/MalePleaseStop",
         "female_PleaseStop": "Sounds/FemalePleaseStop",
         "policeSiren": "Sounds/PoliceSiren",
-        "carEngineSfx": "Sounds/CarEngine",
         # the crimes
         "picklockAnim": "hands_picklock",
         "carDoor": "Levels/Level0/Taxi/DriverDoor",
@@ -776,8 +780,6 @@ def sounds():
         sound("FemalePleaseStop", "lady_please_stop", active=False),
         sound("MalePleaseStop", "man_please_stop", active=False),
         sound("PoliceSiren", "police_siren", loop=True, active=False),
-        node("CarEngine", [{"type": "AudioSource", "fields": {"clip": "car_engine", "loop": True,
-                                                              "play_on_enable": True, "volume": 0.3}}]),
     ])
 
 
