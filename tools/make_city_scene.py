@@ -217,7 +217,7 @@ def kiosk_window(prefix, position, shard_components):
         mesh("ShardB", [0.3, 1.0, 0], [0.5, 0.35, 0.02], GLASS),
         mesh("ShardC", [0, 0.6, 0], [0.3, 0.3, 0.02], GLASS),
     ])
-    docs = node("Documents", [collider([0.9, 0.9, 0.6], [0, 0.25, 0])], [
+    docs = node("Documents", [collider([0.9, 1.2, 0.6], [0, 0.35, 0])], [
         mesh("Folder", [0, 0, 0], [0.45, 0.05, 0.32], [0.85, 0.7, 0.3, 1]),
         mesh("Paper", [0.05, 0.04, 0.02], [0.38, 0.02, 0.28], [0.97, 0.97, 0.95, 1]),
         mesh("Stamp", [0.1, 0.06, 0.06], [0.08, 0.01, 0.08], [0.8, 0.1, 0.1, 1]),
@@ -331,9 +331,12 @@ def level_common(i, look_at, spot, goal_offset):
     return [
         cinematic,
         node("Spot", position=[spot[0], 1.06, spot[2]]),
-        node("Look", position=look_at),
+        # At the height of the player's centre, so the start pose turns to it without tilting.
+        node("Look", position=[look_at[0], 1.06, look_at[2]]),
+        # Marked at about eye height, so the indicator of a target in reach sits on it, clear of
+        # the clock at the top of the screen.
         node("Goal", [{"type": "Marker", "fields": {"color": [1, 0.3, 0.2, 1], "clamp_to_edges": True}}],
-             position=goal_offset),
+             position=[goal_offset[0], 1.1, goal_offset[2]]),
     ]
 
 
@@ -491,7 +494,15 @@ def poses():
     out = []
     for i in range(LEVELS):
         b = bx(i)
-        out.append(node(f"Pose{i}", position=[b - 4.5, 1.06, 5.4]))
+        # The window levels start square to their window, at the kerb (or the shop fronts for the
+        # truck), so walking straight ahead brings the glass into reach.
+        if i in (3, 6):
+            where = [b, 1.06, 4.3]
+        elif i == 7:
+            where = [b, 1.06, 6.7]
+        else:
+            where = [b - 4.5, 1.06, 5.4]
+        out.append(node(f"Pose{i}", position=where))
     return node("Poses", children=out)
 
 
