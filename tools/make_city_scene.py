@@ -720,7 +720,7 @@ def hud():
         text("Title", "LEVEL CLEARED", rect(-500, -310, 500, -210), 64, [0.5, 1, 0.55, 1]),
         text("Caption", "Street crime number", rect(-500, -200, 200, -130), 34),
         text("Number", "1", rect(200, -200, 320, -130), 40, [1, 0.82, 0.3, 1]),
-        text("Message", "You got away with it. The next street crime is open.", rect(-480, -110, 480, -30), 30),
+        text("Message", "You got away with it. Each level cleared opens the next one.", rect(-480, -110, 480, -30), 30),
         button("NextButton", "NEXT LEVEL", rect(-220, 10, 220, 110), [bind("btnClickedSound"), bind("Next")],
                PRIMARY, key="context"),
         node("ComingSoon", [rect(-300, 10, 300, 110), image([0.3, 0.3, 0.15, 1])],
