@@ -5,6 +5,7 @@
 
 #include "ads/register_ads.h"
 #include "ambient/register_ambient.h"
+#include "city/register_city.h"
 #include "app/frame_clock.h"
 #include "house/opponents/register_opponents.h"
 #include "house/opponents/register_watchers.h"
@@ -66,6 +67,7 @@ void register_all_types() {
     register_ads_types(registry);
     register_watcher_types(registry);
     register_ambient_types(registry);
+    register_city_types(registry);
   });
 }
 

@@ -19,6 +19,11 @@ inline constexpr std::string_view kFloorNumberTag = "Floor_Number";
 inline constexpr std::string_view kExitTag = "Clear_object";
 inline constexpr std::string_view kBusTag = "Bus";
 inline constexpr std::string_view kTukTukTag = "Tuk_Tuk";
+// The city crimes' targets: a locked door or lock, a victim, a window, the documents.
+inline constexpr std::string_view kItemTag = "item";
+inline constexpr std::string_view kWomenTag = "Women";
+inline constexpr std::string_view kWindowTag = "window";
+inline constexpr std::string_view kDocTag = "doc";
 
 // Objects.
 inline constexpr std::string_view kPlayerName = "Player";

@@ -1,5 +1,7 @@
 // The layer rule, read from the sources themselves: house mode never includes the menu or city
-// folders and they never include house mode (both reach shared values through state/);
+// folders, and the menu never includes house mode (both reach shared values through state/);
+// the city may build on house mode's level timer, mission panels and small components, which
+// its levels share with the houses;
 // platform/ includes no game folder; and only platform/backend/ includes SDL, OpenGL, Bullet or
 // SQLite, so a component never sees them. Tests are outside the rule: a backend's test may
 // reach the library it wraps (to damage a store file, say).
@@ -72,8 +74,8 @@ std::vector<std::string> violations(const fs::path& root) {
     std::string why;
     if (inc.file.starts_with("house/") && starts_with_any(inc.target, {"menu/", "city/"})) {
       why = "house mode never includes the menu or the city";
-    } else if (starts_with_any(inc.file, {"menu/", "city/"}) && inc.target.starts_with("house/")) {
-      why = "the menu and the city never include house mode";
+    } else if (inc.file.starts_with("menu/") && inc.target.starts_with("house/")) {
+      why = "the menu never includes house mode";
     } else if (inc.file.starts_with("platform/") && (starts_with_any(inc.target, kGameFolders) || inc.target.starts_with("app/"))) {
       why = "the engine layer knows nothing of the game";
     } else if (!inc.file.starts_with("platform/backend/") && starts_with_any(inc.target, kBackendHeaders)) {
@@ -94,6 +96,7 @@ TEST(IncludeRule, EachKindOfCrossingIsFoundInAPlantedTree) {
   plant("house/player/hud.cpp", "#include \"state/menu_flags.h\"\n#include \"menu/menu_controller.h\"\n");
   plant("house/a.h", "  #  include <city/city_mode.h>\n// #include \"menu/x.h\" is a comment: no include\n");
   plant("menu/m.cpp", "#include \"house/player/door.h\"\n#include \"state/keys.h\"\n");
+  plant("city/c.cpp", "#include \"house/outcomes/time_manager.h\"\n");  // allowed: the city's level timer
   plant("platform/core/w.cpp", "#include \"platform/core/world.h\"\n#include \"state/keys.h\"\n#include \"app/engine.h\"\n");
   plant("platform/backend/sqlite/s.cpp", "#include <sqlite3.h>\n#include <SDL2/SDL.h>\n");
   plant("state/p.cpp", "#include <sqlite3.h>\n");
@@ -105,7 +108,7 @@ TEST(IncludeRule, EachKindOfCrossingIsFoundInAPlantedTree) {
       "app/w.cpp:2: includes GL/gl.h (only platform/backend/ sees SDL, OpenGL, Bullet and SQLite)",
       "house/a.h:1: includes city/city_mode.h (house mode never includes the menu or the city)",
       "house/player/hud.cpp:2: includes menu/menu_controller.h (house mode never includes the menu or the city)",
-      "menu/m.cpp:1: includes house/player/door.h (the menu and the city never include house mode)",
+      "menu/m.cpp:1: includes house/player/door.h (the menu never includes house mode)",
       "platform/core/w.cpp:2: includes state/keys.h (the engine layer knows nothing of the game)",
       "platform/core/w.cpp:3: includes app/engine.h (the engine layer knows nothing of the game)",
       "platform/physics/p.cpp:1: includes btBulletDynamicsCommon.h (only platform/backend/ sees SDL, OpenGL, Bullet and "

@@ -668,6 +668,43 @@ def menu(levels_locks, kinds, prices):
     return fields
 
 
+# ---- the street-crimes level selection (city mode)
+
+def city_mode_screen():
+    """The ten city levels, each button under its lock; an ActiveSwitch opens and closes it, so
+    it needs no entry in the menu's screen list. Returns the screen and the main screen's
+    button that opens it."""
+    entries, locks = [], []
+    for i in range(10):
+        col, row = i % 5, i // 5
+        x, y = -760 + col * 310, -220 + row * 220
+        entries.append(button(f"Level{i + 1}", f"LEVEL {i + 1}", rect(x, y, x + 280, y + 170),
+                              [bind("PlayBtnClickedSound"),
+                               bind("LoadLevel", i, "CityModeLevelSelection", "/Menu/CityModeScreen")],
+                              DANGER, 38, [
+            node("Lock", [rect(-60, -80, 60, 40, (0.5, 1)), image(INK, "menu/lock", raycast=False)])]))
+        locks.append(f"Menu/CityModeScreen/Grid/Level{i + 1}/Lock")
+    close = [{"target": "/Menu/CityModeScreen", "component": "ActiveSwitch", "op": "SetActive", "arg": False}]
+    panel_root = node("CityModeScreen", [fill(), image(VEIL), {"type": "ActiveSwitch"},
+                                         {"type": "CityModeLevelSelection", "fields": {
+                                             "loadingAdPanel": "Menu/LoadingAds", "locks": locks}}], [
+        text("Title", "Street Crimes", rect(-800, -440, 800, -340), 60, GOLD),
+        text("Hint", "Clear a level to open the next one.", rect(-800, -340, 800, -280), 36, DIM),
+        node("Grid", [fill()], entries),
+        button("Back", "BACK", rect(-900, 340, -600, 450), [bind("PlayBtnClickedSound")] + close, SECONDARY, 40),
+    ], active=False)
+    opener = button("StreetCrimesButton", "STREET CRIMES", rect(-660, -300, -60, -190, (1, 1)),
+                    [bind("PlayBtnClickedSound"),
+                     {"target": "/Menu/CityModeScreen", "component": "ActiveSwitch", "op": "SetActive", "arg": True}],
+                    DANGER, 44)
+    return panel_root, opener
+
+
+def with_city_mode(main, city):
+    main["children"].append(city[1])
+    return main
+
+
 def scene():
     levels, locks = levels_screen()
     inv, quantity, kinds, prices = inventory()
@@ -677,7 +714,7 @@ def scene():
         node("Music", [{"type": "AudioSource", "fields": {"clip": "music_menu", "loop": True, "volume": 0.5}}]),
         node("Clicks", [{"type": "AudioSource", "fields": {"clip": "button_click"}}]),
         energy_gate(bar_paths),
-        create_profile(), main, levels, loading_screen(), profile(), settings(), house_selection(), shop(), add_coins(),
+        create_profile(), with_city_mode(main, city := city_mode_screen()), levels, city[0], loading_screen(), profile(), settings(), house_selection(), shop(), add_coins(),
         # Yes starts afresh on the house selection, centred on house 1.
         confirmation("NewGameConfirmationMenu", "Start a new game?",
                      "Your houses start again from house 1.\nCash, coins, tools and loot stay yours.",

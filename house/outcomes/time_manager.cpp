@@ -11,6 +11,8 @@
 #include "platform/core/shown.h"
 #include "platform/core/world.h"
 #include "state/design_events.h"
+#include "state/city_mode_link.h"
+#include "state/common_info.h"
 #include "state/game_manager.h"
 #include "state/sound_rules.h"
 
@@ -99,6 +101,7 @@ void TimeManager::fail() {
 }
 
 Sequence TimeManager::LuckChanceRoutine() {
+  if (CityModeLink* city = CityModeLink::cityModeGameController_Instance.get()) city->ObjectHide_Show(false);
   set_shown(rewardedVideoPanel, true);
   co_await wait_game(kLuckChanceSeconds);
   set_shown(rewardedVideoPanel, false);
@@ -127,6 +130,7 @@ void TimeManager::GiveExtraTime() {
   world().set_time_scale(1);
   set_shown(rewardedVideoPanel, false);
   Timer = kExtraTimeSeconds;
+  if (CityModeLink* city = CityModeLink::cityModeGameController_Instance.get()) city->ObjectHide_Show(true);
   gameFailCalled = false;
 }
 
@@ -135,18 +139,39 @@ void TimeManager::Reward_Collect() { ads::reward_collect(world()); }
 // ---------------------------------------------------------------- the fail screen
 
 void TimeManager::Show_FialScreen() {
-  if (!city_mode() && house_won(world())) return;
+  CityModeLink* city = CityModeLink::cityModeGameController_Instance.get();
+  if (!city && house_won(world())) return;
   hide_marker_canvas(world());
-  show_loss_reason(reason_label, gameFailCalled ? LossReason::time : loss_reason);
-  if (CollectionManager* loot = CollectionManager::instance.get()) loot->Asign_Text();
-  if (Game_controller* player = Game_controller::Instance.get()) set_shown(player->shopPanel, false);
+  if (city) {
+    city->ObjectHide_Show(false);
+  } else {
+    show_loss_reason(reason_label, gameFailCalled ? LossReason::time : loss_reason);
+    if (CollectionManager* loot = CollectionManager::instance.get()) loot->Asign_Text();
+    if (Game_controller* player = Game_controller::Instance.get()) set_shown(player->shopPanel, false);
+  }
   set_shown(failScreen, true);
   for (const Ref<Object>& object : objectsHideWhenOver) set_shown(object, false);
+  if (city) {
+    show_city_fail(*city);
+    return;
+  }
   hide_house_play();
   play_own_jingle(*this);
   offer_result_adverts();
   send_design_event(world(), DesignEvent::HouseModeLevelFailed, house_number_for_analytics(prefs()));
   world().set_time_scale(0);
+}
+
+void TimeManager::show_city_fail(CityModeLink& city) {
+  city.disable_gameplay_music();
+  city.StoplevelSounds();
+  if (network_and_ads_ready(world())) {
+    city.ShowAds(false);
+    city.ShowRecBanner();
+  }
+  send_design_event(world(), DesignEvent::CityModeLevelFailed, CommonInfo::LEVEL_LOAD + 1);
+  world().set_time_scale(0);
+  is_failed = true;
 }
 
 void TimeManager::hide_house_play() {
@@ -165,9 +190,7 @@ void TimeManager::offer_result_adverts() {
   }
 }
 
-// The street-crime controller is not part of the game yet, so every level is a house; once it
-// exists, its stored instance decides, and its hide, sound and advert calls join the luck
-// chance, the extra time and the fail screen.
-bool TimeManager::city_mode() const { return false; }
+// The city controller's stored instance is set exactly while a city scene runs.
+bool TimeManager::city_mode() const { return CityModeLink::city_mode(); }
 
 }  // namespace hb

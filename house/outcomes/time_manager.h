@@ -5,7 +5,8 @@
 // city controller and the rewarded-video payout can read what the last fail screen did.
 // May touch: the objects in its fields, the HUD, the player controller, the loot controller,
 // the overlay canvas and "White_Hats" (found by name), the Prefs ("SFX", "CompletedLevel"),
-// the time scale, the advert seam, the Device, the analytics seam.
+// the time scale, the advert seam, the Device, the analytics seam; in a city scene the city
+// controller's hide, sound and advert calls (through its link in state/).
 #pragma once
 
 #include <vector>
@@ -18,6 +19,8 @@
 #include "platform/ui/text.h"
 
 namespace hb {
+
+class CityModeLink;
 
 class TimeManager : public Component {
  public:
@@ -65,6 +68,7 @@ class TimeManager : public Component {
   void show_time();
   void count_down(float dt);
   void Show_FialScreen();
+  void show_city_fail(CityModeLink& city);
   void hide_house_play();
   void offer_result_adverts();
   bool city_mode() const;

@@ -1,9 +1,10 @@
-// The city cinematic's hand-over. Hiding the skip button and showing the mission panel are the
-// city controller's objects; they join here once the city controller exists. Until then the
-// cinematic's own part (its sound object) is done in full.
+// The city cinematic's hand-over: its sound object stops, and the city controller hides the
+// skip button and shows the mission text (reached through its link, since house code does not
+// include the city folder). Outside a city scene only the sound part applies.
 #include "house/player/start_animation_trigger.h"
 
 #include "platform/core/random.h"
+#include "state/city_mode_link.h"
 
 namespace hb {
 
@@ -14,6 +15,7 @@ void StartAnimationTrigger::Play_AnimationSound() {
 }
 
 void StartAnimationTrigger::ShowInstructionPanel() {
+  if (CityModeLink* city = CityModeLink::cityModeGameController_Instance.get()) city->cinematic_over();
   if (sound < 0 || sound >= static_cast<int>(animationSounds.size())) return;
   if (const Ref<Object>& playing = animationSounds[static_cast<std::size_t>(sound)]) playing->set_active(false);
 }

@@ -1,7 +1,7 @@
 // On each city cinematic: plays one of its sounds at random while the cinematic runs and, when
 // the cinematic ends or is skipped, hands over to the mission text.
 // May touch: the objects of animationSounds; the city controller's skip button and objective
-// panel once the city controller exists.
+// panel (through its link in state/).
 #pragma once
 
 #include <vector>

@@ -7,7 +7,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "house/player/register_hud.h"
 #include "platform/animation.h"
+#include "platform/core/registry.h"
 #include "tests/platform/animation/animation_fixture.h"
 
 namespace hb {
@@ -29,6 +31,8 @@ std::vector<std::string> names_in(const char* folder) {
 class AnimationContentTest : public test::AnimationFixture {
  protected:
   AnimationContentTest() {
+    // The city cinematic's clip ends in a call on the cinematic's own component.
+    register_hud_types(Registry::instance());
     install_animation(world);
     library = world.service<AssetLibrary>();
   }
@@ -71,6 +75,13 @@ TEST_F(AnimationContentTest, EachClipAnimatesOnlyThePartsOfItsRigFamily) {
       {"card_", {""}},            // a house card slides itself along the carousel
       {"energy_", {""}},          // a lost energy bar
       {"shop_", {"", "Highlight"}},  // the shop button's bounce, a tool entry's highlight
+      // The city's figures, cinematic camera, shop windows and bikes.
+      {"hit", {"Body", "Head", "ArmL", "ArmR", "LegL", "LegR"}},
+      {"yelling", {"Body", "Head", "ArmL", "ArmR", "LegL", "LegR"}},
+      {"city_man_", {"Body", "Head", "ArmL", "ArmR", "LegL", "LegR"}},
+      {"city_cinematic", {"Cam"}},
+      {"window_", {"ShardA", "ShardB", "ShardC"}},
+      {"city_bike_", {"Frame"}},
   };
   for (const auto& name : names_in("clips")) {
     const std::set<std::string>* parts = nullptr;
