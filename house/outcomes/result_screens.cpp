@@ -38,6 +38,7 @@ std::string_view loss_text(LossReason reason) {
     case LossReason::dog: return "The dog caught you.";
     case LossReason::camera: return "A camera saw you.";
     case LossReason::vehicle: return "You were hit by a vehicle.";
+    case LossReason::countdown: return "The countdown ran out.";
   }
   return "";
 }

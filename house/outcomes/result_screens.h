@@ -29,7 +29,7 @@ void play_own_jingle(const Component& component);
 int active_build_index(const World& world);
 
 // Why a house was lost, said on its result screen.
-enum class LossReason { caught, time, dog, camera, vehicle };
+enum class LossReason { caught, time, dog, camera, vehicle, countdown };
 std::string_view loss_text(LossReason reason);
 void show_loss_reason(const Ref<ui::Text>& label, LossReason reason);
 

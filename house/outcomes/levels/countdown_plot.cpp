@@ -5,6 +5,7 @@
 
 #include "house/opponents/neighbour_controller.h"
 #include "house/opponents/searching_for_player.h"
+#include "house/outcomes/level_failed.h"
 #include "house/player/game_controller.h"
 #include "platform/core/registry.h"
 
@@ -64,6 +65,8 @@ void CountdownPlot::count_down(float dt) {
   if (Time_text) Time_text->text = std::to_string(static_cast<long long>(std::floor(Timer)));
   if (Timer <= kCountdownEnd) {
     Start_Counter = false;
+    // The failed panel would otherwise tell of a capture that never happened.
+    if (Level_Fail) Level_Fail->reason = LossReason::countdown;
     fail_after(0);
   }
 }

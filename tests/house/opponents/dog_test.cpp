@@ -127,6 +127,7 @@ TEST_F(DogTest, SecondCatchGoesToTheFailScreen) {
   house.run(2.25);
   EXPECT_TRUE(house.fail_screen_shown());
   EXPECT_FALSE(house.luck_chance_shown());
+  EXPECT_EQ(house.timer->loss_reason, LossReason::dog) << "the fail screen says the dog caught him";
 }
 
 TEST_F(DogTest, OnlyTheObjectNamedPlayerIsCaught) {

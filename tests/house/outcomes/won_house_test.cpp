@@ -62,7 +62,8 @@ TEST(WonHouse, WithoutAWinTheHouseIsLostAndSaysWhy) {
     const char* text;
   };
   for (const Case& c : {Case{LossReason::caught, "The owner caught you."},
-                        Case{LossReason::vehicle, "You were hit by a vehicle."}}) {
+                        Case{LossReason::vehicle, "You were hit by a vehicle."},
+                        Case{LossReason::countdown, "The countdown ran out."}}) {
     WonHouse h;
     h.failed.reason = c.reason;
     h.caller.start_sequence(h.failed.MissionFailed(0.5f));

@@ -261,6 +261,7 @@ TEST(CountdownPlots, HeReadsUntilTheBlastStartsTheCountdown) {
   house.run(19.5);
   EXPECT_TRUE(house.lost()) << "the countdown ran out first";
   EXPECT_FALSE(house.plot->Start_Counter);
+  EXPECT_EQ(house.failed->reason, LossReason::countdown) << "the failed panel says why, not a capture";
 }
 
 TEST(CountdownPlots, HisFallStopsTheCountdownWhereItStandsAndWins) {
