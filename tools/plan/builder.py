@@ -139,6 +139,10 @@ class Builder(MarkedThings):
 
     @staticmethod
     def with_look(o, look, across):
+        # Paint is left untextured on purpose: it shares the walls' own draw, and a software
+        # rasteriser shades flat colour far faster than a picture.
+        if look.texture is None:
+            return o
         for comp in o.get("components", []):
             if comp["type"] == "MeshRenderer":
                 comp["fields"]["texture"] = look.texture

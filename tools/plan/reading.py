@@ -35,7 +35,7 @@ class RoomLook:
     r1: int
     c1: int
     surface: str
-    texture: str
+    texture: str        # None: paint, the colour alone
     tile: float
     colour: list
     line: int
@@ -193,10 +193,13 @@ def _span(text, path, line):
 
 
 def _parse_room(path, line, rest):
-    if len(rest) not in (6, 9) or rest[3] not in ("floor", "wall"):
+    paint = len(rest) > 4 and rest[4] == "paint"
+    if len(rest) not in ((8,) if paint else (6, 9)) or rest[3] not in ("floor", "wall"):
         raise PlanError(path, line, 1, ROOM_USAGE)
     c0, c1 = _span(rest[1], path, line)
     r0, r1 = _span(rest[2], path, line)
+    if paint:
+        return RoomLook(rest[0], r0, c0, r1, c1, rest[3], None, 1.0, _floats(rest[5:], 3, path, line, "paint"), line)
     tile = _floats(rest[5:6], 1, path, line, "room tile size")[0]
     if tile <= 0:
         raise PlanError(path, line, 1, "a room's tile size must be above 0")

@@ -107,6 +107,14 @@ class WallSkins(unittest.TestCase):
         self.assertEqual(sorted(bands), [(0, 0.9), (2.1, 3)])
 
 
+    def test_paint_is_the_colour_alone(self):
+        scene = build(TWO_ROOMS + "room Ground 1..4 1..5 wall paint 0.9 0.85 0.7\n")
+        skins = group(scene, "Linings")
+        self.assertTrue(skins)
+        for o in skins:
+            self.assertEqual(renderer(o), {"color": [0.9, 0.85, 0.7, 1]})
+
+
 class Glass(unittest.TestCase):
     def pane(self, text):
         windows = group(build(text), "Windows")
@@ -131,6 +139,7 @@ class RoomLineFaults(unittest.TestCase):
         ("no tile size", "room Ground 1..4 1..5 floor materials/tiles\n", "room takes a storey"),
         ("tile size zero", "room Ground 1..4 1..5 floor materials/tiles 0\n", "above 0"),
         ("half a tint", "room Ground 1..4 1..5 floor materials/tiles 1 0.5\n", "room takes a storey"),
+        ("paint without a colour", "room Ground 1..4 1..5 wall paint 0.9 0.85\n", "room takes a storey"),
         ("glass alpha", "glass 0.6 0.75 0.9 1.5\n", "how opaque"),
         ("glass short", "glass 0.6 0.75 0.9\n", "glass"),
     ]
