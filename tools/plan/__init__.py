@@ -76,6 +76,18 @@ entry fails when the committed scene is not what the tool makes of its plan).
   carries Dog, Vehicle or Cat; --prefabs DIR names another prefab folder.
     navigation                          (a plan line) writes the walkable cells (Navigation)
     material wall|floor|ground|ceiling TEXTURE [METRES]     textures, tiled every METRES
+    room STOREY C0..C1 R0..R1 floor|wall TEXTURE METRES [R G B]    (or: ... paint R G B)
+                                        a room's own floor or wall look over the indoor cells
+                                        of columns C0..C1 and rows R0..R1 (counted from 0 at
+                                        the drawing's top-left cell), tinted (default white);
+                                        paint is the colour alone, no picture (cheaper);
+                                        walls get a thin skin on the room's side (around a
+                                        window's glass, not over it), under House/<Storey>/
+                                        Linings; where two lines cover a cell the first wins
+    glass R G B A                       see-through window panes (A: how opaque); without it
+                                        panes are lit, opaque colour
+  A valuable of a kind faces the room (its back to the shelf's wall) and its collider is at
+  least the 0.3 m cube the level probe is aimed at, centred on the eye line.
 
 ---- what the plan makes (paths for the overlay)
     RenderSettings, Moonlight

@@ -7,6 +7,7 @@ import math
 import os
 
 from .errors import PlanError
+from .jsonc import load_jsonc
 from .grid import Grid, components, merge_rects
 from .legend import (
     MARKED_PREFABS,     BLOCKING, BOUNDARY_HEIGHT, DOORS, DOOR_PREFABS, EYE_HEIGHT, FACINGS, FURNITURE,
@@ -15,6 +16,8 @@ from .legend import (
 from .marks import MarkedThings
 from .objects import box_collider, light, mesh, num, obj, solid_box, vec
 from .reading import Plan
+
+PICK_SIZE = 0.3
 
 DEFAULT_PREFABS = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
                                "content", "prefabs")
@@ -84,8 +87,9 @@ class Builder(MarkedThings):
     def build_storey(self, s):
         g = self.grids[s]
         st = g.storey
-        groups = {k: [] for k in ("Walls", "Windows", "Floors", "Ceilings", "Furniture", "Lights", "Doors", "Frames")}
+        groups = {k: [] for k in ("Walls", "Linings", "Windows", "Floors", "Ceilings", "Furniture", "Lights", "Doors", "Frames")}
         self.walls(g, groups)
+        self.linings(g, groups)
         self.windows(g, groups)
         self.floors(g, groups)
         self.ceilings(g, groups)
@@ -122,6 +126,74 @@ class Builder(MarkedThings):
             x0, x1, z0, z1 = g.rect(r0, c0, r1, c1)
             groups["Walls"].append(self.textured("wall", solid_box(f"Wall{len(groups['Walls']) + 1}", x0, x1, b, b + h,
                                                                    z0, z1, self.plan.colours["wall"])))
+
+    # -- rooms' own looks
+    def room_looks(self, s, surface):
+        name = self.grids[s].storey.name
+        return [look for look in self.plan.rooms if look.storey == name and look.surface == surface]
+
+    @staticmethod
+    def look_at(looks, r, c):
+        """The first of a storey's room looks over the cell: earlier lines win where two overlap."""
+        return next((look for look in looks if look.holds(r, c)), None)
+
+    @staticmethod
+    def with_look(o, look, across):
+        # Paint is left untextured on purpose: it shares the walls' own draw, and a software
+        # rasteriser shades flat colour far faster than a picture.
+        if look.texture is None:
+            return o
+        for comp in o.get("components", []):
+            if comp["type"] == "MeshRenderer":
+                comp["fields"]["texture"] = look.texture
+                comp["fields"]["tiling"] = vec(across[0] / look.tile, across[1] / look.tile)
+        return o
+
+    def linings(self, g, groups):
+        """Each room's wall look as a thin skin on its side of the walls, so a wall between two
+        rooms wears each room's paper on its own face."""
+        looks = self.room_looks(g.s, "wall")
+        if not looks:
+            return
+        b, h = g.storey.base, g.storey.height
+        t, gap = 0.02, 0.004
+        faces = {}   # (direction, line, look index) -> cells along the line
+        for r in range(g.rows):
+            for c in range(g.cols):
+                look = self.look_at(looks, r, c)
+                if look is None or not g.indoor[r][c]:
+                    continue
+                for d, (dr, dc) in enumerate(((-1, 0), (1, 0), (0, -1), (0, 1))):
+                    kind = g.at(r + dr, c + dc)
+                    if kind in ("wall", "window"):
+                        line, along = (r, c) if dr else (c, r)
+                        faces.setdefault((d, line, looks.index(look), kind), []).append(along)
+        # A window's skin covers its sill and its lintel, leaving the glass clear.
+        bands = {"wall": [(b, b + h)], "window": [(b, b + WINDOW_SILL), (b + WINDOW_TOP, b + h)]}
+        for (d, line, k, kind), alongs in sorted(faces.items()):
+            alongs.sort()
+            start = prev = alongs[0]
+            for a in alongs[1:] + [None]:
+                if a is not None and a == prev + 1:
+                    prev = a
+                    continue
+                if d < 2:   # a wall to the north (d 0) or south (d 1) of row `line`
+                    x0, x1, z0, z1 = g.rect(line, start, line, prev)
+                    zf = z1 if d == 0 else z0
+                    za, zb = (zf - gap - t, zf - gap) if d == 0 else (zf + gap, zf + gap + t)
+                    box, across = (x0, x1, za, zb), x1 - x0
+                else:       # a wall to the west (d 2) or east (d 3) of column `line`
+                    x0, x1, z0, z1 = g.rect(start, line, prev, line)
+                    xf = x0 if d == 2 else x1
+                    xa, xb = (xf + gap, xf + gap + t) if d == 2 else (xf - gap - t, xf - gap)
+                    box, across = (xa, xb, z0, z1), z1 - z0
+                look = looks[k]
+                for y0, y1 in bands[kind]:
+                    skin = solid_box(f"Lining{len(groups['Linings']) + 1}", box[0], box[1], y0, y1, box[2], box[3],
+                                     look.colour, collide=False)
+                    groups["Linings"].append(self.with_look(skin, look, (across, y1 - y0)))
+                if a is not None:
+                    start = prev = a
 
     def runs(self, g, kinds):
         """Runs of equal cells along a wall line: (r0, c0, r1, c1, along_x). A run is cut where
@@ -180,9 +252,18 @@ class Builder(MarkedThings):
             groups["Windows"].append(obj(f"Window{n}", children=[
                 solid_box("Sill", x0, x1, b, b + WINDOW_SILL, z0, z1, colour),
                 solid_box("Lintel", x0, x1, b + WINDOW_TOP, b + h, z0, z1, colour),
-                solid_box("Glass", gx0, gx1, b + WINDOW_SILL, b + WINDOW_TOP, gz0, gz1,
-                          self.plan.colours["glass"], emissive=True),
+                self.pane(gx0, gx1, b + WINDOW_SILL, b + WINDOW_TOP, gz0, gz1),
             ]))
+
+    def pane(self, x0, x1, y0, y1, z0, z1):
+        if self.plan.glass is None:
+            return solid_box("Glass", x0, x1, y0, y1, z0, z1, self.plan.colours["glass"], emissive=True)
+        # See-through: the street and the sky show behind it, and rays for the labels pass it.
+        pane = solid_box("Glass", x0, x1, y0, y1, z0, z1, self.plan.glass[:3])
+        fields = pane["components"][0]["fields"]
+        fields["color"] = vec(*self.plan.glass)
+        fields["glass"] = True
+        return pane
 
     def floors(self, g, groups):
         b = g.storey.base
@@ -195,15 +276,21 @@ class Builder(MarkedThings):
                 x0, x1, z0, z1 = g.rect(r0, c0, r1, c1)
                 groups["Floors"].append(self.textured("ceiling", solid_box(f"Slab{i}", x0, x1, b - SLAB, b, z0, z1,
                                                                            self.plan.colours["ceiling"])))
+        looks = self.room_looks(g.s, "floor")
         for i, cells in enumerate(components(g.indoor), start=1):
             colour = self.plan.floors[(i - 1 + g.s) % len(self.plan.floors)]
-            cellset = set(cells)
-            mask = [[(r, c) in cellset for c in range(g.cols)] for r in range(g.rows)]
-            for j, (r0, c0, r1, c1) in enumerate(merge_rects(mask), start=1):
-                x0, x1, z0, z1 = g.rect(r0, c0, r1, c1)
-                groups["Floors"].append(self.textured("floor", obj(
-                    f"Room{i}Floor{j}", position=((x0 + x1) / 2, b + 0.01, (z0 + z1) / 2),
-                    scale=(x1 - x0, 1, z1 - z0), components_=[mesh(colour, "plane")])))
+            j = 0
+            for look in [None] + looks:
+                part = {rc for rc in cells if self.look_at(looks, *rc) is look}
+                mask = [[(r, c) in part for c in range(g.cols)] for r in range(g.rows)]
+                for r0, c0, r1, c1 in merge_rects(mask):
+                    j += 1
+                    x0, x1, z0, z1 = g.rect(r0, c0, r1, c1)
+                    plane = obj(f"Room{i}Floor{j}", position=((x0 + x1) / 2, b + 0.01, (z0 + z1) / 2),
+                                scale=(x1 - x0, 1, z1 - z0),
+                                components_=[mesh(look.colour if look else colour, "plane")])
+                    groups["Floors"].append(self.with_look(plane, look, (x1 - x0, z1 - z0)) if look
+                                            else self.textured("floor", plane))
         # Door and exit cells indoors get a threshold, so the ground never shows in a doorway.
         mask = [[g.kind[r][c] in DOORS + ("exit",) for c in range(g.cols)] for r in range(g.rows)]
         for j, (r0, c0, r1, c1) in enumerate(merge_rects(mask), start=1):
@@ -421,8 +508,24 @@ class Builder(MarkedThings):
                                              FURNITURE_COLOURS["wood"]))
         kind = mark.options.get("kind") if mark else None
         prefab = self.prefab("valuables/" + kind, mark, f"a valuable of kind {kind}") if kind else "valuable"
-        self.valuables.append({"prefab": prefab, "name": name,
-                               "position": vec((sx0 + sx1) / 2, b + SHELF_TOP + 0.16, (sz0 + sz1) / 2)})
+        inst = {"prefab": prefab, "name": name,
+                "position": vec((sx0 + sx1) / 2, b + SHELF_TOP + 0.16, (sz0 + sz1) / 2)}
+        if kind:
+            # A look faces the room, its back to the shelf's wall, like the furniture.
+            yaw = {"north": 0.0, "south": 180.0, "east": 90.0, "west": -90.0}[side]
+            if yaw:
+                inst["rotation"] = vec(0, yaw, 0)
+            inst["overrides"] = {"": {"BoxCollider": self.pick_body(prefab)}}
+        self.valuables.append(inst)
+
+    def pick_body(self, prefab):
+        """A valuable's collider is what the level probe at eye height must hit: a watch or a
+        plate of spoons is smaller than a player's aim, so the body is at least the 0.3 m cube
+        every valuable had, centred on the eye line, and no smaller than the look."""
+        doc = load_jsonc(os.path.join(self.prefabs, prefab + ".json")).value
+        own = doc.get("root", {}).get("overrides", {}).get("", {}).get("BoxCollider", {})
+        size = own.get("size", [PICK_SIZE] * 3)
+        return {"center": vec(0, 0, 0), "size": vec(*(max(PICK_SIZE, float(v)) for v in size))}
 
     def exit(self, g, groups, r, c, mark):
         b = g.storey.base

@@ -27,6 +27,24 @@ class Storey:
 
 
 @dataclass
+class RoomLook:
+    """A room's floor or wall look over a rectangle of one storey's cells."""
+    storey: str
+    r0: int
+    c0: int
+    r1: int
+    c1: int
+    surface: str
+    texture: str        # None: paint, the colour alone
+    tile: float
+    colour: list
+    line: int
+
+    def holds(self, r, c):
+        return self.r0 <= r <= self.r1 and self.c0 <= c <= self.c1
+
+
+@dataclass
 class Plan:
     path: str
     scene: str = ""
@@ -41,6 +59,8 @@ class Plan:
     colours: dict = field(default_factory=lambda: {k: list(v) for k, v in DEFAULT_COLOURS.items()})
     materials: dict = field(default_factory=dict)  # surface -> (texture asset name, metres per tile)
     navigation: bool = False
+    rooms: list = field(default_factory=list)      # RoomLook per "room" line, in plan order
+    glass: list = None                             # RGBA of see-through window panes, or None
     floors: list = field(default_factory=lambda: [list(c) for c in DEFAULT_FLOORS])
 
     @property
@@ -134,6 +154,12 @@ def parse_plan(path: str, text: str) -> Plan:
             plan.floors = _colour_list(" ".join(rest), path, index, "floors")
         elif key == "material":
             _parse_material(plan, path, index, rest)
+        elif key == "room":
+            plan.rooms.append(_parse_room(path, index, rest))
+        elif key == "glass":
+            plan.glass = _floats(rest, 4, path, index, "glass")
+            if not 0 <= plan.glass[3] <= 1:
+                raise PlanError(path, index, 1, "glass: the fourth number is how opaque the pane is, 0 to 1")
         elif key == "navigation":
             if rest:
                 raise PlanError(path, index, 1, "navigation takes nothing more")
@@ -152,6 +178,33 @@ def _parse_material(plan, path, line, rest):
     if tile <= 0:
         raise PlanError(path, line, 1, "a material's tile size must be above 0")
     plan.materials[rest[0]] = (rest[1], tile)
+
+
+ROOM_USAGE = ("room takes a storey, its columns and rows (counted from 0 at the drawing's top-left "
+              "cell), floor or wall, a texture, metres per tile and an optional tint: "
+              "room Ground 3..9 2..6 floor materials/tiles 1 0.9 0.9 0.9")
+
+
+def _span(text, path, line):
+    parts = text.split("..")
+    if len(parts) != 2 or not all(p.isdigit() for p in parts) or int(parts[0]) > int(parts[1]):
+        raise PlanError(path, line, 1, f"room: \"{text}\" is not a range of cells like 3..9; " + ROOM_USAGE)
+    return int(parts[0]), int(parts[1])
+
+
+def _parse_room(path, line, rest):
+    paint = len(rest) > 4 and rest[4] == "paint"
+    if len(rest) not in ((8,) if paint else (6, 9)) or rest[3] not in ("floor", "wall"):
+        raise PlanError(path, line, 1, ROOM_USAGE)
+    c0, c1 = _span(rest[1], path, line)
+    r0, r1 = _span(rest[2], path, line)
+    if paint:
+        return RoomLook(rest[0], r0, c0, r1, c1, rest[3], None, 1.0, _floats(rest[5:], 3, path, line, "paint"), line)
+    tile = _floats(rest[5:6], 1, path, line, "room tile size")[0]
+    if tile <= 0:
+        raise PlanError(path, line, 1, "a room's tile size must be above 0")
+    colour = _floats(rest[6:], 3, path, line, "room tint") if len(rest) == 9 else [1.0, 1.0, 1.0]
+    return RoomLook(rest[0], r0, c0, r1, c1, rest[3], rest[4], tile, colour, line)
 
 
 def _is_word(text):
@@ -221,5 +274,13 @@ def _check_frame(plan):
         st.rows = [r.ljust(width) for r in st.rows]
         st.base = base
         base += st.height
+    names = [st.name for st in plan.storeys]
+    for room in plan.rooms:
+        if room.storey not in names:
+            raise PlanError(plan.path, room.line, 1, f"room: no storey named \"{room.storey}\" "
+                                                     f"(storeys: {', '.join(names)})")
+        if room.r1 >= len(first.rows) or room.c1 >= width:
+            raise PlanError(plan.path, room.line, 1, f"room: the cells reach past the drawing "
+                                                     f"({width} columns, {len(first.rows)} rows, counted from 0)")
 
 
