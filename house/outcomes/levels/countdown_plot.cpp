@@ -4,6 +4,7 @@
 #include <string>
 
 #include "house/opponents/neighbour_controller.h"
+#include "house/outcomes/level_failed.h"
 #include "house/opponents/searching_for_player.h"
 #include "house/player/game_controller.h"
 #include "platform/core/registry.h"
@@ -64,6 +65,7 @@ void CountdownPlot::count_down(float dt) {
   if (Time_text) Time_text->text = std::to_string(static_cast<long long>(std::floor(Timer)));
   if (Timer <= kCountdownEnd) {
     Start_Counter = false;
+    if (Level_Fail) Level_Fail->reason = LossReason::time;
     fail_after(0);
   }
 }

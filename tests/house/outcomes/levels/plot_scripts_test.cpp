@@ -213,6 +213,9 @@ TEST(Level12Plot, TheTimedWindowDecidesWhenItCloses) {
     EXPECT_NEAR(house.seconds_until([&] { return house.won() || house.lost(); }), 3, kFrame);
     EXPECT_EQ(house.won(), c.wins);
     EXPECT_EQ(house.lost(), !c.wins);
+    if (!c.wins) {
+      EXPECT_EQ(house.failed->reason, LossReason::time) << "the panel says the kitchen closed, not a capture";
+    }
   }
 }
 
@@ -260,6 +263,7 @@ TEST(CountdownPlots, HeReadsUntilTheBlastStartsTheCountdown) {
   EXPECT_TRUE(house.anim->isrunning);
   house.run(19.5);
   EXPECT_TRUE(house.lost()) << "the countdown ran out first";
+  EXPECT_EQ(house.failed->reason, LossReason::time);
   EXPECT_FALSE(house.plot->Start_Counter);
 }
 
