@@ -16,7 +16,10 @@ void cctvDetector::on_trigger_enter(Collider& other) {
   if (other.object().name() != "Player") return;
   auto* alarm = get_component<AudioSource>();
   if (alarm && !alarm->is_sounding() && alarm->clip) alarm->play_one_shot(alarm->clip);
-  if (TimeManager* timer = TimeManager::instance.get()) timer->Game_Fail();
+  if (TimeManager* timer = TimeManager::instance.get()) {
+    timer->loss_reason = LossReason::camera;
+    timer->Game_Fail();
+  }
   invoke([this] { OffAlarm(); }, kAlarmSeconds);
 }
 

@@ -37,7 +37,11 @@ void Dog::on_trigger_enter(Collider& other) {
   }
   start_sequence(Run_Dog_towards_Player());
   if (cameraChanger* cut = cameraChanger::Instance.get()) cut->changer();
-  if (TimeManager* timer = TimeManager::instance.get()) timer->Game_Fail();
+  if (TimeManager* timer = TimeManager::instance.get()) {
+    // The fail screen that may follow says who caught the burglar.
+    timer->loss_reason = LossReason::dog;
+    timer->Game_Fail();
+  }
 }
 
 Sequence Dog::Run_Dog_towards_Player() { return chase(Ref<Dog>(this)); }

@@ -41,6 +41,7 @@ TEST(CctvDetector, AlarmSoundsOnceAndTheSourceStaysOffWhileLaterCatchesStillFail
   EXPECT_FALSE(cctv.alarm->is_sounding()) << "a later entry plays no alarm";
   house.run(2.25);
   EXPECT_TRUE(house.fail_screen_shown()) << "but still fails the level";
+  EXPECT_EQ(house.timer->loss_reason, LossReason::camera) << "and the screen says a camera saw him";
 }
 
 TEST(CctvDetector, OnlyTheObjectNamedPlayerSetsItOff) {
