@@ -4,6 +4,7 @@
 #include <string>
 
 #include "house/opponents/neighbour_controller.h"
+#include "house/outcomes/level_failed.h"
 #include "house/opponents/searching_for_player.h"
 #include "house/outcomes/level_failed.h"
 #include "house/player/game_controller.h"

@@ -1,5 +1,6 @@
 #include "house/outcomes/levels/level12_manager.h"
 
+#include "house/outcomes/level_failed.h"
 #include "house/player/game_controller.h"
 #include "platform/core/registry.h"
 
@@ -20,6 +21,8 @@ void Level12_manager::update() {
     finish_once(Call_Once, kFinishWait);
   } else {
     Call_Once = true;
+    // The kitchen closed on him: the failed panel says the time ran out, not that he was caught.
+    if (Level_Fail) Level_Fail->reason = LossReason::time;
     fail_after(kFailDelay);
   }
 }

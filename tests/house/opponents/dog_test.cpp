@@ -86,6 +86,7 @@ TEST_F(DogTest, PlayerWalkingInSetsOffBarkChaseCutAndTheLuckChance) {
   EXPECT_FALSE(cut.mainCam->get_component<Camera>()->enabled());
   EXPECT_TRUE(house.luck_chance_shown());
   EXPECT_TRUE(house.timer->chanceGiven);
+  EXPECT_EQ(house.timer->loss_reason, LossReason::dog) << "a fail screen after this says the dog did it";
 }
 
 TEST_F(DogTest, ChaseFacesThePlayerEveryFrameAndTheRunCarriesTheDogAtHim) {

@@ -213,6 +213,9 @@ TEST(Level12Plot, TheTimedWindowDecidesWhenItCloses) {
     EXPECT_NEAR(house.seconds_until([&] { return house.won() || house.lost(); }), 3, kFrame);
     EXPECT_EQ(house.won(), c.wins);
     EXPECT_EQ(house.lost(), !c.wins);
+    if (!c.wins) {
+      EXPECT_EQ(house.failed->reason, LossReason::time) << "the panel says the kitchen closed, not a capture";
+    }
   }
 }
 
