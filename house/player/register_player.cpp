@@ -9,6 +9,7 @@
 #include "house/player/door.h"
 #include "house/player/game_controller.h"
 #include "house/player/gameplay_ui_controller.h"
+#include "house/player/hidden_door_search.h"
 #include "house/player/light_flash.h"
 #include "house/player/light_flicker.h"
 #include "house/player/progress_fill.h"
@@ -169,6 +170,11 @@ void register_player_types(Registry& registry) {
       .op("checkButtonStatus", &weaponChanger::checkButtonStatus)
       .op("lighterChange", &weaponChanger::lighterChange);
   registry.add<ActiveSwitch>("ActiveSwitch").op("SetActive", &ActiveSwitch::SetActive).op("Toggle", &ActiveSwitch::Toggle);
+  registry.add<HiddenDoorSearch>("HiddenDoorSearch")
+      .field("button", &HiddenDoorSearch::button)
+      .field("reach", &HiddenDoorSearch::reach)
+      .field("found", &HiddenDoorSearch::found)
+      .op("Search", &HiddenDoorSearch::Search);
   registry.add<ToolSpot>("ToolSpot")
       .field("item", &ToolSpot::item)
       .field("button", &ToolSpot::button)

@@ -21,9 +21,9 @@ MARKED_ROOTS = ("Food", "Keys", "Cases", "Throwables", "Tools", "PeekPoints", "F
 # Objects whose HUD button the player controller acts on through Object_ToEatOrKeyPicked.
 EAT_KEY_CASE = ("Food", "Keys", "Cases")
 # Doors are walked through (automatic ones open as the walker looks at them); the rest stops a
-# walker, a loose pot on the floor too (its body is solid).
+# walker, a loose pot on the floor and a locked case too (their bodies are solid).
 NOT_WALKABLE = tuple(k for k in BLOCKING if k not in DOORS) + FURNITURE + ("furniture", "valuable", "open_upstairs",
-                                                                          "throwable")
+                                                                          "throwable", "case")
 
 
 class MarkedThings:

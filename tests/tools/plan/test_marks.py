@@ -277,6 +277,13 @@ class Navigation(unittest.TestCase):
         self.assertEqual(cells[0], ".........")  # outdoors is walkable
         self.assertNotIn("Navigation", [o["name"] for o in build(ROOM)["objects"]])
 
+    def test_a_locked_case_is_walked_round_while_food_and_keys_are_walked_to(self):
+        scene = build(with_cells(ROOM, "a.f..", ".P.k.", ".....") +
+                      "mark a case Jewels\nmark f food Supper\nmark k key Brass\nnavigation\n")
+        cells = find(scene["objects"], "Navigation")["components"][0]["fields"]["cells"]
+        self.assertEqual(cells[2], ".##....#.")  # the case's cell is solid, the food's is not
+        self.assertEqual(cells[3][5], ".")  # the key's cell
+
 
 if __name__ == "__main__":
     unittest.main()
