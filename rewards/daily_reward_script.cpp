@@ -52,22 +52,26 @@ void DailyRewardScript::update() {
   offer();
 }
 
-// Whole elapsed hours against the period: the hours part of the span (0..23) would never
-// reach a period of 24, and the daily offer would never come back after the first claim.
+// The whole elapsed span against the period: the hours part of the span (0..23) would never
+// reach a period of 24, and the daily offer would never come back after the first claim. A
+// span of exactly the period has not ended it yet (the reset below waits for longer), so the
+// offer waits too.
 bool DailyRewardScript::offer_is_due() const {
-  return counted_ && timeSinceEnergyFill_update / 3600 >= hoursBetweenFill && prefs().get_int(keys_.claimed) != 1;
+  return timeSinceEnergyFill_update > hoursBetweenFill * 3600.0 && prefs().get_int(keys_.claimed) != 1;
 }
 
 void DailyRewardScript::count() {
   // A clock set back during the visit restarts the period rather than lengthen it.
   reward_clock::not_after_now(world(), keys_.last_fill, lastEnergyFill);
   timeSinceEnergyFill_update = reward_clock::elapsed_seconds(world(), lastEnergyFill);
-  counted_ = true;
   if (timer) timer->text = reward_clock::countdown(hoursBetweenFill, timeSinceEnergyFill_update);
-  if (timeSinceEnergyFill_update > static_cast<std::int64_t>(hoursBetweenFill) * 3600) {
+  if (timeSinceEnergyFill_update > hoursBetweenFill * 3600.0) {
     prefs().set_int(keys_.active_reward, 0);
     lastEnergyFill = world().clock().now();
     reward_clock::store(world(), keys_.last_fill, lastEnergyFill);
+    // The offer is stored with the period's end, not left to the next frame's look at the
+    // span: a scene change in between (or a menu opened after the end) would lose it.
+    if (prefs().get_int(keys_.claimed) != 1) prefs().set_int(keys_.start_daily, 1);
   }
   if (keys_.has_button && Reward_Btn) Reward_Btn->interactable = false;
   prefs().set_int(keys_.claimed, 0);

@@ -22,7 +22,7 @@ class DailyRewardScript : public Component {
  public:
   LocalMoment lastEnergyFill;
   int hoursBetweenFill = 24;
-  std::int64_t timeSinceEnergyFill_update = 0;  // whole seconds
+  double timeSinceEnergyFill_update = 0;  // seconds
   Ref<ui::Text> timer;
   Ref<ui::Button> Reward_Btn;
   Ref<Object> Box_reward_Panel;
@@ -46,7 +46,6 @@ class DailyRewardScript : public Component {
 
  private:
   Keys keys_;
-  bool counted_ = false;  // a counting frame has run this visit, so the elapsed time is current
 
   bool offer_is_due() const;
   void count();

@@ -1,6 +1,7 @@
 // Reading, writing and showing the reward clocks' stored starts.
 #include "rewards/reward_clock.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/services/culture.h"
@@ -38,12 +39,14 @@ bool not_after_now(World& world, std::string_view key, LocalMoment& start) {
   return true;
 }
 
-std::int64_t elapsed_seconds(const World& world, const LocalMoment& start) {
+double elapsed_seconds(const World& world, const LocalMoment& start) {
   const std::int64_t ticks = world.clock().now().utc_ticks - start.utc_ticks;
-  return ticks > 0 ? ticks / kTicksPerSecond : 0;
+  return ticks > 0 ? static_cast<double>(ticks) / static_cast<double>(kTicksPerSecond) : 0;
 }
 
-std::string countdown(int period_hours, std::int64_t elapsed) {
+std::string countdown(int period_hours, double elapsed_span) {
+  const std::int64_t whole = static_cast<std::int64_t>(elapsed_span);
+  const std::int64_t elapsed = std::min<std::int64_t>(whole, std::int64_t{period_hours} * 3600 - 1);
   const std::int64_t hours = elapsed / 3600 % 24;
   const std::int64_t minutes = elapsed / 60 % 60;
   const std::int64_t seconds = elapsed % 60;

@@ -25,11 +25,12 @@ LocalMoment read_or_restart(World& world, std::string_view key);
 // A start later than now moves to now (and is stored); true when it moved.
 bool not_after_now(World& world, std::string_view key, LocalMoment& start);
 
-// Whole seconds from start to now (never negative).
-std::int64_t elapsed_seconds(const World& world, const LocalMoment& start);
+// Seconds from start to now, to the tick (never negative).
+double elapsed_seconds(const World& world, const LocalMoment& start);
 
-// (period - 1 - hours part) ":" (59 - minutes part) ":" (59 - seconds part), no leading zeros;
-// the hours part is the 0..23 component of the elapsed time.
-std::string countdown(int period_hours, std::int64_t elapsed);
+// (period - 1 - hours part) ":" (59 - minutes part) ":" (59 - seconds part) of the whole
+// seconds elapsed, no leading zeros; the hours part is the 0..23 component of the elapsed
+// time. The last instant of a period shows 0:0:0, never a negative hour.
+std::string countdown(int period_hours, double elapsed);
 
 }  // namespace hb::reward_clock

@@ -90,7 +90,7 @@ void VideoReward::start() {
   // Unreadable text (the region changed) restarts the cool-down from now; a start in the
   // future becomes now: the set is never locked for longer than one cool-down.
   lastEnergyFill = reward_clock::read_or_restart(world(), keys::kLastEnergyFillTime_RewardVideo);
-  if (reward_clock::elapsed_seconds(world(), lastEnergyFill) / 3600 >= totalEne) {
+  if (reward_clock::elapsed_seconds(world(), lastEnergyFill) >= totalEne * 3600.0) {
     if (energy > maxEnergies) energy = maxEnergies;
     prefs().set_int(keys::kEnergyBars_Reward_Video, energy);
   }
@@ -108,7 +108,7 @@ void VideoReward::count_down() {
   if (ui::Text* label = timer ? timer->get_component<ui::Text>() : nullptr) {
     label->text = reward_clock::countdown(hoursBetweenFill, timeSinceEnergyFill_update);
   }
-  if (timeSinceEnergyFill_update <= static_cast<std::int64_t>(hoursBetweenFill) * 3600) return;
+  if (timeSinceEnergyFill_update <= hoursBetweenFill * 3600.0) return;
   prefs().set_int(keys::kActive_Reward, 0);
   paint_cards();
   show(timer, false);

@@ -52,7 +52,7 @@ class VideoReward : public Component, public ads::VideoRewardPayer {
   int activeRewardN0 = 7;
   int energy = 0;
   LocalMoment lastEnergyFill;
-  std::int64_t timeSinceEnergyFill_update = 0;  // whole seconds
+  double timeSinceEnergyFill_update = 0;  // seconds
 
   void created() override;
   void start() override;
