@@ -669,8 +669,8 @@ def reward_card(i):
         # children 1..3: the buttons the set paints; they let taps through to the card, which
         # asks the set for this card (a locked card answers "Reward Not Ready!")
         passive_button("Again", "", rect(-150, -200, 150, -20), [0, 0, 0, 0], 30),
-        passive_button("Amount", amount, rect(-150, 0, 150, 60), [0, 0, 0, 0], 40, [
-            text("Name", REWARD_NAMES[i], rect(-150, 60, 150, 100), 26, DIM)]),
+        passive_button("Amount", amount, rect(-150, 20, 150, 80), [0, 0, 0, 0], 40, [
+            text("Name", REWARD_NAMES[i], rect(-150, 30, 150, 70), 26, DIM)]),
         passive_button("Watch", "WATCH", rect(-150, 150, 150, 230), PRIMARY, 34),
         node("NoVideo", [rect(-164, -20, 164, 40), image([0.5, 0.15, 0.12, 0.95], raycast=False)],
              [label("No video yet", 28)], active=False),
