@@ -643,7 +643,7 @@ def reward_buttons():
             bind("Show_Reward_VideoScreen"), bind("PlayBtnClickedSound"),
             bind("Start_Timer", None, "DailyRewardEnergyBars", "/Menu/HourlyCheckIn")]}}], [
             text("Label", "REWARDS", rect(-250, -60, 250, -4), 40, INK),
-            text("Clock", "Claim Now", rect(-250, 0, 250, 56), 30, DIM),
+            text("Detail", "Five free videos", rect(-250, 0, 250, 56), 30, DIM),
         ]),
     ]
 
@@ -705,7 +705,7 @@ def no_internet():
 def day_card(d):
     x = -840 + (d - 1) * 242
     me = f"Menu/BoxReward/Panel/Days/Day{d}"
-    return node(f"Day{d}", [rect(x, 120, x + 226, 260), image([0.16, 0.18, 0.25, 1], raycast=False),
+    return node(f"Day{d}", [rect(x, 0, x + 226, 140), image([0.16, 0.18, 0.25, 1], raycast=False),
                             {"type": "DailyRewardUI", "fields": {
                                 "txtDay": f"{me}/Day", "txtReward": f"{me}/Reward", "imgBackground": me,
                                 "day": d, "reward": 1, "isAvailable": d == 1, "isClaimed": False,
@@ -717,16 +717,17 @@ def day_card(d):
 
 
 def box_reward():
-    return screen("BoxReward", [panel("Panel", rect(-900, -420, 900, 420), [
+    # Everything stays above the banner advert along the bottom edge.
+    return screen("BoxReward", [panel("Panel", rect(-900, -440, 900, 370), [
         close_button([bind("Hide_A_Screen", "BoxReward"), bind("PlayBackBtnClickedSound")]),
-        text("Title", "A reward box for you", rect(-860, -400, 700, -310), 64, GOLD, "middle_left"),
-        node("Box", [rect(-130, -290, 130, -30), {"type": "Button", "fields": {"on_click": [videos("Change_ImageSprites")]}}], [
+        text("Title", "A reward box for you", rect(-860, -420, 700, -330), 64, GOLD, "middle_left"),
+        node("Box", [rect(-100, -310, 100, -110), {"type": "Button", "fields": {"on_click": [videos("Change_ImageSprites")]}}], [
             node("Shut", [fill(), image(INK, "menu/reward_box", raycast=False)]),
             node("Open", [fill(), image(INK, "menu/reward_box_open", raycast=False)], active=False),
         ]),
-        text("Hint", "One box a day. Open it for a piece of loot.", rect(-860, 20, 860, 90), 34, DIM),
+        text("Hint", "One box a day. Open it for a piece of loot.", rect(-860, -90, 860, -30), 34, DIM),
         node("Days", [fill()], [day_card(d) for d in range(1, 8)]),
-        button("OpenBox", "OPEN THE BOX", rect(-250, 290, 250, 390), [bind("Asign_RandomReward")], PRIMARY, 44),
+        button("OpenBox", "OPEN THE BOX", rect(-250, 190, 250, 290), [bind("Asign_RandomReward")], PRIMARY, 44),
     ])])
 
 
