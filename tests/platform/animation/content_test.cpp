@@ -71,6 +71,7 @@ TEST_F(AnimationContentTest, EachClipAnimatesOnlyThePartsOfItsRigFamily) {
       {"card_", {""}},            // a house card slides itself along the carousel
       {"energy_", {""}},          // a lost energy bar
       {"shop_", {"", "Highlight"}},  // the shop button's bounce, a tool entry's highlight
+      {"daily_", {""}},           // the daily reward button's attention pulse
   };
   for (const auto& name : names_in("clips")) {
     const std::set<std::string>* parts = nullptr;
