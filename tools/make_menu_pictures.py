@@ -383,6 +383,59 @@ def card_picture(n):
     return f"menu/card_house{n:02d}" if (PLANS / f"house{n:02d}.plan").exists() else "menu/card_coming_soon"
 
 
+# The video reward cards: one picture a reward, bright while taken or current, dimmed while
+# locked; the status icons; the reward box shut and opening.
+REWARD_COLOURS = {"cash": (90, 190, 100, 255), "xp": (90, 150, 230, 255), "energy": (80, 220, 120, 255),
+                  "box": (220, 160, 60, 255)}
+
+
+def dimmed(colour):
+    return tuple(c // 3 + 30 for c in colour[:3]) + (255,)
+
+
+def reward_icon(kind, bright):
+    main = REWARD_COLOURS[kind] if bright else dimmed(REWARD_COLOURS[kind])
+    ink = WHITE if bright else (120, 120, 130, 255)
+    layers = [(circle(0.5, 0.5, 0.48), BUTTON if bright else (30, 34, 44, 255))]
+    if kind == "cash":  # a banknote with its coin mark
+        layers += [(rect(0.16, 0.32, 0.84, 0.68), main), (circle(0.5, 0.5, 0.12), ink),
+                   (circle(0.5, 0.5, 0.07), main)]
+    elif kind == "xp":  # a star
+        pts = []
+        for k in range(10):
+            r = 0.34 if k % 2 == 0 else 0.15
+            a = -math.pi / 2 + k * math.pi / 5
+            pts.append((0.5 + r * math.cos(a), 0.52 + r * math.sin(a)))
+        layers += [(polygon(pts), main)]
+    elif kind == "energy":  # a lightning bolt
+        layers += [(polygon([(0.56, 0.14), (0.30, 0.54), (0.48, 0.54), (0.42, 0.86), (0.70, 0.44),
+                             (0.52, 0.44)]), main)]
+    else:  # the box with its ribbon
+        layers += [(rect(0.22, 0.40, 0.78, 0.80), main), (rect(0.18, 0.30, 0.82, 0.42), main),
+                   (rect(0.46, 0.30, 0.54, 0.80), ink)]
+    return layers
+
+
+def tick_icon():
+    return [(circle(0.5, 0.5, 0.46), (60, 170, 90, 255)),
+            (segment(0.28, 0.52, 0.44, 0.68, 0.08), WHITE), (segment(0.44, 0.68, 0.74, 0.34, 0.08), WHITE)]
+
+
+def active_icon():
+    return [(circle(0.5, 0.5, 0.46), (220, 160, 60, 255)),
+            (polygon([(0.38, 0.28), (0.76, 0.5), (0.38, 0.72)]), WHITE)]
+
+
+def open_box():
+    colour = REWARD_COLOURS["box"]
+    return [(circle(0.5, 0.5, 0.48), BUTTON), (rect(0.22, 0.48, 0.78, 0.84), colour),
+            (polygon([(0.16, 0.36), (0.50, 0.22), (0.54, 0.30), (0.20, 0.46)]), colour),
+            (circle(0.5, 0.40, 0.08), (255, 240, 150, 255)), (rect(0.46, 0.48, 0.54, 0.84), WHITE)]
+
+
+REWARD_KINDS = ["cash", "xp", "cash", "energy", "box"]
+
+
 def pictures():
     yield "sound_on", speaker(True)
     yield "sound_off", speaker(False)
@@ -399,6 +452,12 @@ def pictures():
     yield "tool_flashlight", flashlight()
     yield "tool_lighter", lighter()
     yield "pointer", pointing_hand()
+    for kind in ("cash", "xp", "energy", "box"):
+        yield f"reward_{kind}", reward_icon(kind, True)
+        yield f"reward_{kind}_locked", reward_icon(kind, False)
+    yield "reward_tick", tick_icon()
+    yield "reward_active", active_icon()
+    yield "reward_box_open", open_box()
 
 
 def main():

@@ -269,6 +269,7 @@ def main_screen():
         button("StoreButton", "INVENTORY", rect(60, 700, 345, 800, (0, 0)), [bind("Show_InventoryScreen")], SECONDARY, 38),
         button("ProfileButton", "PROFILE", rect(375, 700, 660, 800, (0, 0)), [bind("Show_Profile_screen"), bind("xp_fill_up_func")], SECONDARY, 38),
         button("SettingsButton", "SETTINGS", rect(60, 820, 345, 920, (0, 0)), [bind("Show_Setting_screen")], SECONDARY, 38),
+        *reward_buttons(),
         button("ExitButton", "QUIT", rect(-200, -130, -40, -30, (1, 1)), [bind("OnclickExitButton")], DANGER, 38),
     ], veil=False), bar_paths
 
@@ -614,6 +615,155 @@ def inventory():
     ])]), quantity, len(kinds), [k[1] for k in kinds]
 
 
+# ---- daily reward, the video reward set and the reward box
+
+VR = "Menu/Rewarded_Videos"
+REWARD_QUANTITY = [500, 50, 1000, 1]  # cash, experience, cash, energy bars (the box has no number)
+REWARD_PICTURES = ["cash", "xp", "cash", "energy", "box"]
+REWARD_NAMES = ["CASH", "EXPERIENCE", "CASH", "ENERGY", "REWARD BOX"]
+
+
+def daily(op):
+    return bind(op, None, "DailyRewardScript", "/Menu/DailyReward")
+
+
+def videos(op, arg=None):
+    return bind(op, arg, "VideoReward", "/Menu/VideoRewards")
+
+
+def reward_buttons():
+    """The daily reward (its clock on it) and the way to the free video rewards, on the main
+    screen's right."""
+    day_calls = [daily("Show_Reward_Box"), daily("Start_Timer")] + \
+        [bind("Refresh", None, "DailyRewardUI", f"/Menu/BoxReward/Panel/Days/Day{d}") for d in range(1, 8)]
+    return [
+        node("DailyButton", [rect(-560, 200, -40, 330, (1, 0)), image(PRIMARY), {"type": "Button", "fields": {"on_click": day_calls}},
+                             {"type": "Animator", "fields": {"controller": "daily_reward_btn"}}], [
+            text("Label", "DAILY REWARD", rect(-250, -60, 250, -4), 40, INK),
+            text("Clock", "Claim Now", rect(-250, 0, 250, 56), 36, GOLD),
+        ]),
+        node("RewardsButton", [rect(-560, 350, -40, 480, (1, 0)), image(SECONDARY), {"type": "Button", "fields": {"on_click": [
+            bind("Show_Reward_VideoScreen"), bind("PlayBtnClickedSound"),
+            bind("Start_Timer", None, "DailyRewardEnergyBars", "/Menu/HourlyCheckIn")]}}], [
+            text("Label", "REWARDS", rect(-250, -60, 250, -4), 40, INK),
+            text("Detail", "Five free videos", rect(-250, 0, 250, 56), 30, DIM),
+        ]),
+    ]
+
+
+def passive_button(name, caption, box, colour, size, children=None):
+    components = [box, image(colour, raycast=False), {"type": "Button", "fields": {"on_click": []}}]
+    return node(name, components, ([label(caption, size)] if caption else []) + (children or []))
+
+
+def reward_card(i):
+    x = -860 + i * 348
+    me = f"{VR}/Panel/Cards/Card{i}"
+    watch = [videos("Reward_Button_Clicked", i)]
+    amount = "" if i == 4 else str(REWARD_QUANTITY[i])
+    return node(f"Card{i}", [rect(x, -250, x + 328, 250), image([0.14, 0.16, 0.22, 1]),
+                             {"type": "Button", "fields": {"on_click": watch}}], [
+        # child 0: the face (picture, status icon, highlight of the current card)
+        node("Face", [fill()], [
+            node("Picture", [rect(-90, -200, 90, -20), image(INK, f"menu/reward_{REWARD_PICTURES[i]}_locked", raycast=False)]),
+            node("Status", [rect(84, -236, 150, -170), image(INK, "menu/reward_active", raycast=False)], active=False),
+            node("Highlight", [rect(-164, -250, 164, -242), image(GOLD, raycast=False)], active=False),
+        ]),
+        # children 1..3: the buttons the set paints; they let taps through to the card, which
+        # asks the set for this card (a locked card answers "Reward Not Ready!")
+        passive_button("Again", "", rect(-150, -200, 150, -20), [0, 0, 0, 0], 30),
+        passive_button("Amount", amount, rect(-150, 20, 150, 80), [0, 0, 0, 0], 40, [
+            text("Name", REWARD_NAMES[i], rect(-150, 30, 150, 70), 26, DIM)]),
+        passive_button("Watch", "WATCH", rect(-150, 150, 150, 230), PRIMARY, 34),
+        node("NoVideo", [rect(-164, -20, 164, 40), image([0.5, 0.15, 0.12, 0.95], raycast=False)],
+             [label("No video yet", 28)], active=False),
+    ]), me
+
+
+def rewarded_videos():
+    cards, paths = zip(*(reward_card(i) for i in range(5)))
+    return screen("Rewarded_Videos", [panel("Panel", rect(-900, -440, 900, 440), [
+        close_button([bind("Hide_A_Screen", "Rewarded_Videos"), bind("PlayBackBtnClickedSound")]),
+        text("Title", "Free rewards", rect(-860, -420, 0, -330), 64, GOLD, "middle_left"),
+        text("Hint", "Watch one video for each reward, in order.", rect(-860, -320, 700, -270), 34, DIM, "middle_left"),
+        text("Cooling", "All five taken. A new set in", rect(-860, -320, 160, -270), 34, DIM, "middle_left", ),
+        text("Timer", "23:59:59", rect(170, -320, 560, -270), 40, GOLD, "middle_left"),
+        node("Cards", [fill()], list(cards)),
+        text("HourlyLabel", "Hourly check-in", rect(-860, 300, -400, 360), 30, DIM, "middle_left"),
+        text("Hourly", "Claim Now", rect(-390, 300, 0, 360), 30, INK, "middle_left"),
+        node("PopUp", [rect(200, 290, 860, 370), image([0.1, 0.1, 0.14, 0.95])], [label("Come back when the clock runs out", 28)],
+             active=False),
+    ])]), list(paths)
+
+
+def no_internet():
+    return screen("NoInternet", [panel("Panel", rect(-560, -220, 560, 220), [
+        close_button([bind("Hide_A_Screen", "NoInternet")]),
+        text("Title", "No video right now", rect(-500, -200, 500, -110), 56, GOLD),
+        text("Detail", "Check your internet connection and try again in a moment.", rect(-520, -80, 520, 0), 34, DIM),
+        button("Ok", "OK", rect(-150, 80, 150, 180), [bind("Hide_A_Screen", "NoInternet")], PRIMARY, 44),
+    ])])
+
+
+def day_card(d):
+    x = -840 + (d - 1) * 242
+    me = f"Menu/BoxReward/Panel/Days/Day{d}"
+    return node(f"Day{d}", [rect(x, 0, x + 226, 140), image([0.16, 0.18, 0.25, 1], raycast=False),
+                            {"type": "DailyRewardUI", "fields": {
+                                "txtDay": f"{me}/Day", "txtReward": f"{me}/Reward", "imgBackground": me,
+                                "day": d, "reward": 1, "isAvailable": d == 1, "isClaimed": False,
+                                "availableColor": [0.2, 0.45, 0.28, 1], "claimedColor": [0.3, 0.3, 0.34, 1]}}], [
+        text("Day", f"Day {d}", rect(-110, -64, 110, -10), 34, INK),
+        text("Reward", "1", rect(-60, 0, 40, 56), 40, GOLD, "middle_right"),
+        text("Box", "box", rect(44, 0, 110, 56), 28, DIM, "middle_left"),
+    ])
+
+
+def box_reward():
+    # Everything stays above the banner advert along the bottom edge.
+    return screen("BoxReward", [panel("Panel", rect(-900, -440, 900, 370), [
+        close_button([bind("Hide_A_Screen", "BoxReward"), bind("PlayBackBtnClickedSound")]),
+        text("Title", "A reward box for you", rect(-860, -420, 700, -330), 64, GOLD, "middle_left"),
+        node("Box", [rect(-100, -310, 100, -110), {"type": "Button", "fields": {"on_click": [videos("Change_ImageSprites")]}}], [
+            node("Shut", [fill(), image(INK, "menu/reward_box", raycast=False)]),
+            node("Open", [fill(), image(INK, "menu/reward_box_open", raycast=False)], active=False),
+        ]),
+        text("Hint", "One box a day. Open it for a piece of loot.", rect(-860, -90, 860, -30), 34, DIM),
+        node("Days", [fill()], [day_card(d) for d in range(1, 8)]),
+        button("OpenBox", "OPEN THE BOX", rect(-250, 190, 250, 290), [bind("Asign_RandomReward")], PRIMARY, 44),
+    ])])
+
+
+def box_reward_random():
+    return screen("BoxRewardRandomeMenu", [panel("Panel", rect(-560, -300, 560, 300), [
+        close_button([bind("Hide_A_Screen", "BoxRewardRandomeMenu"), bind("PlayBackBtnClickedSound")]),
+        text("Title", "You found", rect(-500, -280, 500, -190), 56, GOLD),
+        node("Picture", [rect(-100, -160, 100, 40), image(INK, raycast=False)]),
+        text("Detail", "It is in your inventory: sell it for cash.", rect(-520, 70, 520, 140), 34, DIM),
+        button("Ok", "OK", rect(-150, 170, 150, 270), [bind("Hide_A_Screen", "BoxRewardRandomeMenu")], PRIMARY, 44),
+    ])])
+
+
+def reward_clocks(card_paths):
+    vr = {"rewardQuantity": REWARD_QUANTITY, "aMenuController": "Menu", "rewardBtns": card_paths,
+          "claimed": [f"menu/reward_{k}" for k in REWARD_PICTURES],
+          "notClaimed": [f"menu/reward_{k}_locked" for k in REWARD_PICTURES],
+          "tick": "menu/reward_tick", "active": "menu/reward_active",
+          "videoNoAvailable": [f"{p}/NoVideo" for p in card_paths], "no_Internet_Panel": "Menu/NoInternet",
+          "videoRewardMenu": VR, "timer": f"{VR}/Panel/Timer", "objectShowWithTimer": [f"{VR}/Panel/Cooling"],
+          "objectsShowAndHidWithTimer": [f"{VR}/Panel/Cooling"], "objectsShow_ifTimerHide": [f"{VR}/Panel/Hint"],
+          "animatedObjectsOnOnlyRewardAvailable": ["Menu/main_screen/DailyButton"],
+          "rewardBoxesSprites": ["Menu/BoxReward/Panel/Box/Shut", "Menu/BoxReward/Panel/Box/Open"],
+          "popUp": f"{VR}/Panel/PopUp"}
+    return [
+        node("DailyReward", [{"type": "DailyRewardScript", "fields": {
+            "timer": "Menu/main_screen/DailyButton/Clock", "Reward_Btn": "Menu/main_screen/DailyButton",
+            "Box_reward_Panel": "Menu/BoxReward"}}]),
+        node("HourlyCheckIn", [{"type": "DailyRewardEnergyBars", "fields": {"timer": f"{VR}/Panel/Hourly"}}]),
+        node("VideoRewards", [{"type": "VideoReward", "fields": vr}]),
+    ]
+
+
 def toast():
     return node("Notification", [rect(-600, 330, 600, 430), image([0.1, 0.1, 0.14, 0.95])],
                 [text("Text", "", fill(), 40, INK)], active=False)
@@ -626,7 +776,8 @@ def menu(levels_locks, kinds, prices):
         "allScreens": [f"{m}/{s}" for s in ("CreateProfile", "main_screen", "Loading_screen", "Exit_panel", "Profile",
                                             "SettingScreen", "NewGameConfirmationMenu", "InventoryScreen",
                                             "InventoryQuantity", "ResetConfirmation", "HouseSelection", "ShopMenu",
-                                            "AddCoins")],
+                                            "AddCoins", "Rewarded_Videos", "BoxReward", "BoxRewardRandomeMenu",
+                                            "NoInternet")],
         "Main_screen": f"{m}/main_screen", "Levels_screen": f"{m}/Levels_screen", "Loading_screen": f"{m}/Loading_screen",
         "Quit_panel": f"{m}/Exit_panel", "Next_button": f"{m}/Levels_screen/Next",
         "Locked_Textures": levels_locks, "Filling_object": f"{m}/Loading_screen/Bar/Fill",
@@ -664,6 +815,7 @@ def menu(levels_locks, kinds, prices):
         "totalCashToAddText": f"{m}/InventoryQuantity/Panel/Cash",
         "inventory_item_selling_heading": f"{m}/InventoryQuantity/Panel/Heading",
         "sellBtn": f"{m}/InventoryQuantity/Panel/Sell",
+        "rewardImage": f"{m}/BoxRewardRandomeMenu/Panel/Picture",
     }
     return fields
 
@@ -709,6 +861,7 @@ def scene():
     levels, locks = levels_screen()
     inv, quantity, kinds, prices = inventory()
     main, bar_paths = main_screen()
+    videos_screen, card_paths = rewarded_videos()
     selection = "/Menu/HouseSelection/Carousel"
     children = [
         node("Music", [{"type": "AudioSource", "fields": {"clip": "music_menu", "loop": True, "volume": 0.5}}]),
@@ -729,7 +882,8 @@ def scene():
                      [bind("Player_Prefs_DeleteAll"), bind("Hide_A_Screen", "ResetConfirmation"),
                       bind("Hide_A_Screen", "SettingScreen"), bind("Show_CreateProfileScreen")],
                      [bind("Hide_A_Screen", "ResetConfirmation")], "ERASE", "CANCEL"),
-        inv, quantity,
+        inv, quantity, videos_screen, box_reward(), box_reward_random(), no_internet(),
+        *reward_clocks(card_paths),
         node("RectBox", [rect(560, -150, 900, 150), image([0.1, 0.1, 0.14, 0.9])], active=False),
         node("LoadingAds", [fill(), image([0, 0, 0, 0.85])], [text("Text", "Loading advertisement...", fill(), 48, DIM)],
              active=False),

@@ -82,6 +82,7 @@ TEST_F(AnimationContentTest, EachClipAnimatesOnlyThePartsOfItsRigFamily) {
       {"city_cinematic", {"Cam"}},
       {"window_", {"ShardA", "ShardB", "ShardC"}},
       {"city_bike_", {"Frame"}},
+      {"daily_", {""}},           // the daily reward button's attention pulse
   };
   for (const auto& name : names_in("clips")) {
     const std::set<std::string>* parts = nullptr;
