@@ -29,6 +29,11 @@ from make_menu_pictures import card_picture  # noqa: E402  (the card pictures th
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 OUT = ROOT / "content" / "scenes" / "main_menu.json"
 LOOT = ROOT / "content" / "loot_kinds.json"
+LINKS = ROOT / "content" / "settings" / "links.json"
+
+
+def links():
+    return json.loads(LINKS.read_text())
 
 # ---- colours
 INK = [1, 1, 1, 1]
@@ -254,6 +259,9 @@ def main_screen():
         meter,
         text("CashLabel", "Cash", rect(-560, 30, -400, 100, (1, 0)), 36, DIM, "middle_right"),
         text("Cash", "0", rect(-390, 30, -180, 100, (1, 0)), 48, GOLD, "middle_left"),
+        # Tapping the cash opens the store, where cash is spent and made.
+        node("StoreOpener", [rect(-560, 20, -180, 110, (1, 0)), image([1, 1, 1, 0]),
+                             {"type": "Button", "fields": {"on_click": [bind("Show_StoreScreen"), bind("PlayBtnClickedSound")]}}]),
         icon_button("SoundButton", "menu/sound_on", rect(-170, 20, -90, 100, (1, 0)), [bind("Sound_BtnClicked")]),
         icon_button("MusicButton", "menu/music_on", rect(-80, 20, 0, 100, (1, 0)), [bind("Music_BtnClicked")]),
     ]
@@ -556,10 +564,14 @@ def settings():
         icon_button("Sound", "menu/sound_on", rect(300, -200, 390, -110), [bind("Sound_BtnClicked")]),
         text("MusicLabel", "Music", rect(-480, -80, 100, 10), 44, INK, "middle_left"),
         icon_button("Music", "menu/music_on", rect(300, -80, 390, 10), [bind("Music_BtnClicked")]),
-        button("RateUs", "RATE US", rect(-480, 60, -20, 160), [bind("OnclickRateUs")], SECONDARY, 38),
-        button("Privacy", "PRIVACY POLICY", rect(20, 60, 480, 160),
-               [bind("PrivicyPolicy", "https://housebreak.example/privacy")], SECONDARY, 34),
-        button("Reset", "ERASE ALL PROGRESS", rect(-480, 220, 480, 320), [bind("Show_A_Screen_OnAnother", "ResetConfirmation")], DANGER, 38),
+        button("RateUs", "RATE US", rect(-480, 40, -20, 130), [bind("OnclickRateUs")], SECONDARY, 38),
+        button("Privacy", "PRIVACY POLICY", rect(20, 40, 480, 130),
+               [bind("PrivicyPolicy", links()["privacy_policy"])], SECONDARY, 34),
+        button("Follow", "FOLLOW US", rect(-480, 150, -250, 240), [bind("OnclickSocial_networks", 1)], SECONDARY, 28),
+        button("Message", "MESSAGES", rect(-235, 150, -5, 240), [bind("OnclickSocial_networks", 2)], SECONDARY, 28),
+        button("Photos", "PHOTOS", rect(10, 150, 240, 240), [bind("OnclickSocial_networks", 3)], SECONDARY, 28),
+        button("MoreGames", "MORE GAMES", rect(255, 150, 480, 240), [bind("crossPromo", links()["cross_promotion"])], SECONDARY, 28),
+        button("Reset", "ERASE ALL PROGRESS", rect(-480, 265, 480, 350), [bind("Show_A_Screen_OnAnother", "ResetConfirmation")], DANGER, 36),
     ])])
 
 
@@ -764,6 +776,17 @@ def reward_clocks(card_paths):
     ]
 
 
+def store():
+    """The store: the tool shop and the sale of loot, opened by tapping the cash."""
+    return screen("Store", [panel("Panel", rect(-520, -260, 520, 260), [
+        close_button([bind("Hide_A_Screen", "Store"), bind("PlayBackBtnClickedSound")]),
+        text("Title", "Store", rect(-480, -230, 480, -140), 60, GOLD),
+        text("Hint", "Buy the tools the houses need, or sell what you took for cash.", rect(-480, -130, 480, -60), 32, DIM),
+        button("Tools", "TOOL SHOP", rect(-460, 0, -20, 160), [bind("Show_ShopScreen")], PRIMARY, 44),
+        button("Loot", "SELL LOOT", rect(20, 0, 460, 160), [bind("Show_InventoryScreen")], SECONDARY, 44),
+    ])])
+
+
 def toast():
     return node("Notification", [rect(-600, 330, 600, 430), image([0.1, 0.1, 0.14, 0.95])],
                 [text("Text", "", fill(), 40, INK)], active=False)
@@ -777,7 +800,7 @@ def menu(levels_locks, kinds, prices):
                                             "SettingScreen", "NewGameConfirmationMenu", "InventoryScreen",
                                             "InventoryQuantity", "ResetConfirmation", "HouseSelection", "ShopMenu",
                                             "AddCoins", "Rewarded_Videos", "BoxReward", "BoxRewardRandomeMenu",
-                                            "NoInternet")],
+                                            "NoInternet", "Store")],
         "Main_screen": f"{m}/main_screen", "Levels_screen": f"{m}/Levels_screen", "Loading_screen": f"{m}/Loading_screen",
         "Quit_panel": f"{m}/Exit_panel", "Next_button": f"{m}/Levels_screen/Next",
         "Locked_Textures": levels_locks, "Filling_object": f"{m}/Loading_screen/Bar/Fill",
@@ -794,10 +817,10 @@ def menu(levels_locks, kinds, prices):
         "btnClickedSoundSource": f"{m}/Clicks", "backBtnClickedClip": "button_click", "plusMinusBtnClickedClip": "button_click",
         "owl_eyes": ["Tree/Owl/EyeLeft", "Tree/Owl/EyeRight"],
         "house_light_1": "House/WindowLightLeft", "house_light_2": "House/WindowLightRight",
-        "rateUsLink": "https://housebreak.example/rate",
-        "socialNetworkLink": "https://housebreak.example/social",
-        "messagingLink": "https://housebreak.example/messages",
-        "photoSharingLink": "https://housebreak.example/photos",
+        "rateUsLink": links()["rate_us"],
+        "socialNetworkLink": links()["social_network"],
+        "messagingLink": links()["messaging"],
+        "photoSharingLink": links()["photo_sharing"],
         "nameText": f"{m}/CreateProfile/Panel/NameField/Text",
         "GuestBtn": f"{m}/CreateProfile/Panel/Guest", "avatarContinueBtn": f"{m}/CreateProfile/Panel/Continue",
         "avatarSelectionBtns": [f"{m}/CreateProfile/Panel/Avatars/Avatar{i}" for i in range(6)],
@@ -882,7 +905,7 @@ def scene():
                      [bind("Player_Prefs_DeleteAll"), bind("Hide_A_Screen", "ResetConfirmation"),
                       bind("Hide_A_Screen", "SettingScreen"), bind("Show_CreateProfileScreen")],
                      [bind("Hide_A_Screen", "ResetConfirmation")], "ERASE", "CANCEL"),
-        inv, quantity, videos_screen, box_reward(), box_reward_random(), no_internet(),
+        inv, quantity, store(), videos_screen, box_reward(), box_reward_random(), no_internet(),
         *reward_clocks(card_paths),
         node("RectBox", [rect(560, -150, 900, 150), image([0.1, 0.1, 0.14, 0.9])], active=False),
         node("LoadingAds", [fill(), image([0, 0, 0, 0.85])], [text("Text", "Loading advertisement...", fill(), 48, DIM)],

@@ -5,6 +5,7 @@
 // levels screen after a house, the toast, the box reward, the loading bar and the splash.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "platform/backend/headless/memory_analytics.h"
 #include "platform/core/world.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/services/device.h"
 #include "platform/services/prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -263,6 +265,26 @@ TEST(MenuLevels, BackFromAHouseTheMenuOpensOnTheLevelsScreenWithoutTheButtonSoun
   menu.OnclickBackButton();
   EXPECT_FALSE(MenuController::Calledfrom_LevelsNext);
   EXPECT_TRUE(m.shown("Menu/main_screen"));
+}
+
+TEST(MenuLinks, EachLinkButtonOpensItsConfiguredAddressAndNothingElseOpens) {
+  Menu m;
+  m.prefs().set_int("FirstTime", 1);
+  MenuController& menu = m.open();
+  auto* device = m.world().service<Device>();
+  ASSERT_NE(device, nullptr);
+  menu.OnclickRateUs();
+  menu.OnclickSocial_networks(1);
+  menu.OnclickSocial_networks(2);
+  menu.OnclickSocial_networks(3);
+  menu.OnclickSocial_networks(4);  // no such page: opens nothing
+  menu.Show_Setting_screen();
+  m.at("Menu/SettingScreen/Panel/Privacy").get_component<ui::Button>()->click();
+  m.at("Menu/SettingScreen/Panel/MoreGames").get_component<ui::Button>()->click();
+  const std::vector<std::string> expected = {"https://housebreak.example/rate", "https://housebreak.example/social",
+                                             "https://housebreak.example/messages", "https://housebreak.example/photos",
+                                             "https://housebreak.example/privacy", "https://housebreak.example/more-games"};
+  EXPECT_EQ(device->opened_links(), expected);
 }
 
 TEST(MenuProcess, GameLaunchedIsSentOncePerProcessNotPerVisit) {
