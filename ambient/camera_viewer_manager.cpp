@@ -36,23 +36,23 @@ void Manager::make_buttons() {
   canvas_ = &canvas;
   const TypeInfo* type = Registry::instance().find("Manager");
   for (std::size_t i = 0; i < kViewerButtons.size(); ++i) {
-    const ViewerButton& spec = kViewerButtons[i];
-    Object& b = world().create_object(std::string(spec.label), &canvas);
+    const ViewerButton& place = kViewerButtons[i];
+    Object& b = world().create_object(std::string(place.label), &canvas);
     auto& rect = b.add_component<ui::UiRect>();
     rect.anchor_min = rect.anchor_max = {0.5f, 0.0f};
-    rect.offset_min = {spec.x, spec.y};
-    rect.offset_max = glm::vec2(spec.x, spec.y) + kViewerButtonSize;
+    rect.offset_min = {place.x, place.y};
+    rect.offset_max = glm::vec2(place.x, place.y) + kViewerButtonSize;
     b.add_component<ui::Image>().color = kButtonColor;
     auto& button = b.add_component<ui::Button>();
     button.normal_color = kButtonColor;
-    if (!spec.held && type) {
-      const OpInfo* op = type->op(spec.label == "Zoom Reset" ? "ZoomReset" : "CameraReset");
+    if (!place.held && type) {
+      const OpInfo* op = type->op(place.label == "Zoom Reset" ? "ZoomReset" : "CameraReset");
       if (op) button.on_click.push_back(BoundCall{Ref<Component>(this), op, {}});
     }
     buttons_[i] = &button;
     Object& label = world().create_object("Label", &b);
     auto& text = label.add_component<ui::Text>();
-    text.text = std::string(spec.label);
+    text.text = std::string(place.label);
     text.font_size = kLabelSize;
     text.color = kLabelColor;
   }

@@ -6,6 +6,7 @@
 #include "city/city_mode_game_controller.h"
 #include "city/city_mode_level_selection.h"
 #include "house/player/door.h"
+#include "platform/core/shown.h"
 #include "platform/core/world.h"
 #include "state/design_events.h"
 #include "state/keys.h"
@@ -15,10 +16,6 @@ namespace hb {
 namespace {
 
 constexpr double kHandMove = 0.5;  // the hands' pick and punch
-
-void set_shown(const Ref<Object>& object, bool shown) {
-  if (object) object->set_active(shown);
-}
 
 void play(AudioSource* source) {
   if (source) source->play();

@@ -2,14 +2,11 @@
 // bike rides of levels 5 and 10, each ending in the level completion. Game time throughout.
 #include "city/city_mode_game_controller.h"
 #include "city/city_mode_level_selection.h"
+#include "platform/core/shown.h"
 
 namespace hb {
 
 namespace {
-
-void set_shown(const Ref<Object>& object, bool shown) {
-  if (object) object->set_active(shown);
-}
 
 void activate_all(Object& object) {
   object.set_active(true);

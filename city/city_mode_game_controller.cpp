@@ -8,6 +8,7 @@
 #include "city/city_mode_level_selection.h"
 #include "house/player/door.h"
 #include "house/player/start_animation_trigger.h"
+#include "platform/core/shown.h"
 #include "platform/core/world.h"
 #include "platform/packages/markers.h"
 #include "platform/physics/physics.h"
@@ -28,27 +29,6 @@ constexpr float kCrimeRayLength = 2.0f;
 constexpr double kLoadWait = 2.0;
 constexpr double kInterstitialCover = 1.0;
 constexpr int kLastLevel = 9;
-
-void set_shown(const Ref<Object>& object, bool shown) {
-  if (object) object->set_active(shown);
-}
-
-// The advert frame stays off until a banner shows, so the search must see objects that are off.
-Object* find_including_inactive(const Object& from, std::string_view name) {
-  for (Object* child : from.children()) {
-    if (child->name() == name && !child->pending_destroy()) return child;
-    if (Object* found = find_including_inactive(*child, name)) return found;
-  }
-  return nullptr;
-}
-
-Object* find_including_inactive(const World& world, std::string_view name) {
-  for (Object* root : world.roots()) {
-    if (root->name() == name && !root->pending_destroy()) return root;
-    if (Object* found = find_including_inactive(*root, name)) return found;
-  }
-  return nullptr;
-}
 
 glm::quat look_rotation(glm::vec3 direction) {
   if (glm::length(direction) < 1e-6f) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
@@ -89,7 +69,7 @@ void CityModeGameController::start() {
     _player->set_active(false);
   }
   CommonInfo::LOADED_LEVEL = L;
-  if (!rec_Box) rec_Box = find_including_inactive(world(), names::kRectBoxName);
+  if (!rec_Box) rec_Box = world().find_object_including_inactive(names::kRectBoxName);
   for (const Ref<ui::Text>& label : LevelNo) {
     if (label) label->text = std::to_string(L + 1);
   }

@@ -5,6 +5,7 @@
 
 #include "ads/ad_seam.h"
 #include "menu/menu_controller.h"
+#include "platform/core/shown.h"
 #include "platform/core/world.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services/device.h"
@@ -20,10 +21,6 @@ namespace {
 constexpr int kLevelCount = 10;
 constexpr double kAdvertCover = 1.0;
 constexpr double kLoadWait = 2.0;
-
-void set_shown(const Ref<Object>& object, bool shown) {
-  if (object) object->set_active(shown);
-}
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "menu/menu_controller.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
+#include "platform/core/shown.h"
 #include "platform/core/world.h"
 #include "platform/services/prefs.h"
 #include "platform/ui/image.h"
@@ -36,10 +37,6 @@ constexpr const char* kBuyAnimation = "buy btn Animation";
 Object* at(const std::vector<Ref<Object>>& list, int i) {
   if (i < 0 || i >= static_cast<int>(list.size())) return nullptr;
   return list[static_cast<std::size_t>(i)].get();
-}
-
-void set_shown(Object* object, bool shown) {
-  if (object) object->set_active(shown);
 }
 
 bool shown(const Object* object) { return object && object->active_self(); }

@@ -9,6 +9,7 @@
 
 #include "ads/ad_seam.h"
 #include "platform/core/random.h"
+#include "platform/core/shown.h"
 #include "platform/core/world.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services/analytics.h"
@@ -35,23 +36,9 @@ const Color kTranslucentWhite{1, 1, 1, 150.0f / 255.0f};
 const Color kOpaqueWhite{1, 1, 1, 1};
 const Color kGreen{0, 1, 0, 1};
 
-void set_shown(const Ref<Object>& object, bool shown) {
-  if (object) object->set_active(shown);
-}
-
 void set_interactable(const Ref<Object>& object, bool interactable) {
   if (!object) return;
   if (auto* button = object->get_component<ui::Button>()) button->interactable = interactable;
-}
-
-// The advert frame stays off until a banner shows, so the search sees objects that are off.
-Object* find_including_inactive(const World& world, std::string_view name) {
-  for (Object* root : world.roots()) {
-    if (root->pending_destroy()) continue;
-    if (root->name() == name) return root;
-    if (Object* found = root->find_descendant(name)) return found;
-  }
-  return nullptr;
 }
 
 Object* first_child(const Ref<Object>& object) {
@@ -73,7 +60,7 @@ void MenuController::start() {
   Sound_Cond();
   Music_Cond();
   if (!instance_MC) instance_MC = this;
-  if (!rec_Box) rec_Box = find_including_inactive(world(), kRectBoxName);
+  if (!rec_Box) rec_Box = world().find_object_including_inactive(kRectBoxName);
 
   isFirstTime = prefs().get_int(keys::kFirstTime);
   if (isFirstTime != 0) {

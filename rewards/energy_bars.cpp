@@ -4,6 +4,7 @@
 #include "menu/menu_controller.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
+#include "platform/core/shown.h"
 #include "platform/core/world.h"
 #include "platform/services/prefs.h"
 #include "rewards/timed_rewards_energy.h"
@@ -20,10 +21,6 @@ constexpr double kMessageTime = 4.0;   // real seconds the no-energy message sta
 constexpr double kStartDelay = 1.0;    // game seconds between paying and leaving for the house
 constexpr double kBarLossTime = 1.0;   // real seconds a lost bar animates before it goes
 const std::string kNewGame = "new";
-
-void set_shown(const Ref<Object>& object, bool shown) {
-  if (object) object->set_active(shown);
-}
 
 }  // namespace
 

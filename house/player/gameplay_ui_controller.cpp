@@ -36,23 +36,6 @@ constexpr float kToMenuWaitMin = 2.5f;  // seconds of real time behind the loadi
 constexpr float kToMenuWaitMax = 3.0f;
 constexpr double kInterstitialCover = 1.0;  // real seconds the cover shows before and after
 
-// The advert frame stays switched off until a banner shows, so the search must see objects
-// that are off; the first in tree order wins.
-Object* find_including_inactive(const Object& from, std::string_view name) {
-  for (Object* child : from.children()) {
-    if (child->name() == name && !child->pending_destroy()) return child;
-    if (Object* found = find_including_inactive(*child, name)) return found;
-  }
-  return nullptr;
-}
-
-Object* find_including_inactive(const World& world, std::string_view name) {
-  for (Object* root : world.roots()) {
-    if (root->name() == name && !root->pending_destroy()) return root;
-    if (Object* found = find_including_inactive(*root, name)) return found;
-  }
-  return nullptr;
-}
 
 }  // namespace
 
@@ -66,7 +49,7 @@ void GamePlay_UiController::start() {
   if (animateWeaponSelector && weaponSelectorAnim && weaponSelectorAnim->clip) {
     weaponSelectorAnim->play(weaponSelectorAnim->clip->name);
   }
-  if (!rec_Box) rec_Box = find_including_inactive(world(), CommonInfo::RECT_BOX);
+  if (!rec_Box) rec_Box = world().find_object_including_inactive(CommonInfo::RECT_BOX);
 }
 
 // The overlay keeps its canvas switched off until the player walks into the house's volume

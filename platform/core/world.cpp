@@ -78,6 +78,28 @@ void WorldCore::destroy_immediate(Object& object) {
 
 // ---------------------------------------------------------------- searches
 
+namespace {
+
+Object* find_below_including_inactive(const Object& from, std::string_view name) {
+  for (Object* child : from.children()) {
+    if (child->pending_destroy()) continue;
+    if (child->name() == name) return child;
+    if (Object* found = find_below_including_inactive(*child, name)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Object* World::find_object_including_inactive(std::string_view name) const {
+  for (Object* root : roots()) {
+    if (root->pending_destroy()) continue;
+    if (root->name() == name) return root;
+    if (Object* found = find_below_including_inactive(*root, name)) return found;
+  }
+  return nullptr;
+}
+
 Object* World::find_object(std::string_view name) const {
   const auto& objects_ = core_->objects();
   const auto slash = name.find('/');

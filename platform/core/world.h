@@ -71,6 +71,9 @@ class World {
 
   // First object active in the hierarchy with this name; "A/B" walks a path from a root.
   Object* find_object(std::string_view name) const;
+  // First object of this name in tree order whatever its activity (frames a scene keeps off
+  // until they show, such as the advert frame); objects marked for removal are skipped.
+  Object* find_object_including_inactive(std::string_view name) const;
   Object* find_with_tag(std::string_view tag) const;
   std::vector<Object*> find_all_with_tag(std::string_view tag) const;
   // Components of a type on objects active in the hierarchy, in the order the objects were

@@ -9,7 +9,6 @@ May touch: nothing (reads the content folder).
     python3 tests/tools/make_kit_test.py
 """
 
-import importlib.util
 import json
 import os
 import re
@@ -17,9 +16,8 @@ import sys
 import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-spec = importlib.util.spec_from_file_location("make_kit", os.path.join(ROOT, "tools", "make_kit.py"))
-kit = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(kit)
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+import make_kit as kit  # noqa: E402  (the tool lives outside the test's folder)
 
 
 def read_json(path):
