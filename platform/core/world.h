@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -153,6 +154,7 @@ class World {
   bool in_background_ = false;
   std::unique_ptr<WorldCore> core_;
   std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services_;
+  mutable std::vector<std::pair<const std::type_info*, Service*>> service_answers_;
 };
 
 template <class T>
@@ -174,18 +176,24 @@ std::vector<T*> World::find_all() const {
 
 template <class S>
 S* World::service() const {
-  // One program has one type_info per type, so the address settles it without comparing
-  // names (which a type_index does for every service that is not the one asked for).
-  for (const auto& [type, s] : services_) {
-    if (&typeid(*s) == &typeid(S)) return static_cast<S*>(s.get());
+  // Components ask for their services many times a frame, often by an abstract type (Physics)
+  // that only a dynamic cast finds, so each answer is kept; services are only ever added, and
+  // adding one forgets the answers.
+  const std::type_info* asked = &typeid(S);
+  for (const auto& [type, known] : service_answers_) {
+    if (type == asked) return static_cast<S*>(known);
   }
-  for (const auto& [type, s] : services_) {
-    if (type == std::type_index(typeid(S))) return static_cast<S*>(s.get());
+  S* found = nullptr;
+  // One program has one type_info per type, so the address settles it without comparing names.
+  for (auto it = services_.begin(); !found && it != services_.end(); ++it) {
+    if (&typeid(*it->second) == asked) found = static_cast<S*>(it->second.get());
   }
-  for (const auto& [type, s] : services_) {
-    if (auto* cast = dynamic_cast<S*>(s.get())) return cast;
+  for (auto it = services_.begin(); !found && it != services_.end(); ++it) {
+    if (it->first == std::type_index(typeid(S))) found = static_cast<S*>(it->second.get());
   }
-  return nullptr;
+  for (auto it = services_.begin(); !found && it != services_.end(); ++it) found = dynamic_cast<S*>(it->second.get());
+  service_answers_.emplace_back(asked, found);
+  return found;
 }
 
 template <class S, class... Args>
@@ -193,6 +201,7 @@ S& World::add_service(Args&&... args) {
   auto s = std::make_unique<S>(std::forward<Args>(args)...);
   S& ref = *s;
   services_.emplace_back(std::type_index(typeid(S)), std::move(s));
+  service_answers_.clear();
   return ref;
 }
 

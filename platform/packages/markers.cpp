@@ -176,7 +176,25 @@ Object* Marker::compass_icon() {
   return made_icon_.get();
 }
 
+bool Marker::sight_blocked_from(glm::vec3 eye) {
+  constexpr double kSightKeptFor = 0.25;  // seconds of real time
+  constexpr float kSightMoved = 0.02f;    // metres either end may move before a new check
+  auto* physics = world().service<Physics>();
+  if (!physics) return false;
+  const glm::vec3 point = marked_point();
+  const double now = world().time().real_time;
+  const std::uint64_t changes = physics->still_changes();
+  const SightCheck& last = last_sight_;
+  if (last.at >= 0 && now - last.at < kSightKeptFor && last.world_changes == changes &&
+      glm::distance(eye, last.eye) < kSightMoved && glm::distance(point, last.point) < kSightMoved) {
+    return last.blocked;
+  }
+  last_sight_ = SightCheck{eye, point, now, changes, view_blocked(world(), eye, point, &object())};
+  return last_sight_.blocked;
+}
+
 void Marker::on_disable() {
+  last_sight_.at = -1.0;
   Object* shown = indicator ? indicator.get() : made_indicator_.get();
   if (object().pending_destroy()) {
     // What this marker made goes with it; a scene's own indicator is the scene's.
@@ -191,7 +209,12 @@ void Marker::on_disable() {
 // ---------------------------------------------------------------- overlay
 
 std::optional<PinholeCamera> CompassMarkerOverlay::camera() const {
-  const Object* camera_object = world().find_object(camera_name);
+  const Object* camera_object = camera_seen_.get();
+  if (!camera_object || !camera_object->active_in_hierarchy() || camera_object->pending_destroy() ||
+      camera_object->name() != camera_name) {
+    camera_seen_ = world().find_object(camera_name);
+    camera_object = camera_seen_.get();
+  }
   if (!camera_object) return std::nullopt;
   return PinholeCamera{camera_object->transform().position(), camera_object->transform().rotation(), field_of_view};
 }
@@ -214,7 +237,7 @@ void CompassMarkerOverlay::place_indicator(Marker& marker, const std::optional<P
   const glm::vec2 screen = layout.screen;
   const std::optional<glm::vec2> point = view ? project_to_screen(*view, marker.marked_point(), screen) : std::nullopt;
   if (!point || (!on_screen(*point, screen) && !marker.clamp_to_edges) ||
-      (marker.hidden_behind_walls && view_blocked(world(), view->position, marker.marked_point(), &marker.object()))) {
+      (marker.hidden_behind_walls && marker.sight_blocked_from(view->position))) {
     set_shown(shown, false);
     return;
   }

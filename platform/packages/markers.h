@@ -10,6 +10,7 @@
 // shows the way. May touch: the overlay canvas's objects; ray casts through the physics.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,10 +69,23 @@ class Marker : public Component {
   // The icon on the compass bar, or nullptr when there is no bar or the marker keeps off it.
   Object* compass_icon();
   glm::vec3 marked_point() const { return transform().position() + offset; }
+  // Whether a solid thing stands between eye and the marked point. The answer is kept for a
+  // quarter of a second while neither end moved and nothing still in the world changed: a
+  // still view over forty price labels would otherwise cast forty rays a frame for the same
+  // answer; only someone walking across a label hides it a moment late.
+  bool sight_blocked_from(glm::vec3 eye);
 
   void on_disable() override;
 
  private:
+  struct SightCheck {
+    glm::vec3 eye{0.0f};
+    glm::vec3 point{0.0f};
+    double at = -1.0;
+    std::uint64_t world_changes = 0;
+    bool blocked = false;
+  };
+  SightCheck last_sight_;
   Ref<Object> made_indicator_;
   Ref<Object> made_icon_;
 };
@@ -94,6 +108,9 @@ class CompassMarkerOverlay : public Component {
   struct FrameLayout;
   void place_indicator(Marker& marker, const std::optional<PinholeCamera>& camera, FrameLayout& layout);
   void place_compass_icon(Marker& marker, const std::optional<PinholeCamera>& camera, FrameLayout& layout);
+  // The camera object found last; looked up again by name only once it is gone, switched off
+  // or renamed (a search by name walks the whole scene, and this runs every frame).
+  mutable Ref<Object> camera_seen_;
 };
 
 }  // namespace hb

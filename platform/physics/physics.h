@@ -169,6 +169,11 @@ class Physics : public Service {
   virtual glm::vec3 gravity() const = 0;
   virtual void set_gravity(glm::vec3 gravity) = 0;
 
+  // Goes up whenever a collider that does not move by itself is added, removed, rebuilt or
+  // moved by its transform (a door swinging); bodies and movers moving leave it alone. A
+  // caller may keep a ray's answer while it stays the same and neither end moved.
+  virtual std::uint64_t still_changes() const = 0;
+
   // Registration, called by the components' enable and disable hooks. forget_* is for a
   // component destroyed without its disable hook (the world going away): no events follow.
   virtual void add_collider(Collider& collider) = 0;

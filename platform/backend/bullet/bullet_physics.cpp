@@ -43,6 +43,17 @@ bool same(const ColliderShape& a, const ColliderShape& b) {
   return a.kind == b.kind && a.is_trigger == b.is_trigger && same(a.center, b.center) && same(a.extent, b.extent);
 }
 
+// A scale read back from a turned matrix comes out a few ulps off what was set; only a real
+// resize may rebuild the shape, or a walking owner is rebuilt (and his pairs restarted) each
+// step he turns.
+bool same_scale(const glm::vec3& read_back, const glm::vec3& built) {
+  constexpr float kScaleTolerance = 1e-4f;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(read_back[i] - built[i]) > kScaleTolerance * std::max(1.0f, std::abs(built[i]))) return false;
+  }
+  return true;
+}
+
 glm::vec3 scale_of(const glm::mat4& m) {
   return glm::vec3(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2])));
 }
@@ -225,6 +236,11 @@ bool BulletPhysics::wants_pair(const ColliderEntry* a, const ColliderEntry* b) c
   return !owner || owner != owner_of(*b);
 }
 
+// A solid that does not ride on a body or mover (an owner's limbs move with him).
+bool BulletPhysics::stands_still(const ColliderEntry& entry) const {
+  return !entry.trigger() && !entry.mover && !entry.body && !owner_of(entry);
+}
+
 const Object* BulletPhysics::owner_of(const ColliderEntry& entry) const {
   if (owners_.empty()) return nullptr;
   for (const Object* o = entry.object; o; o = o->parent()) {
@@ -276,6 +292,7 @@ void BulletPhysics::forget_collider(Collider& collider) {
 
 void BulletPhysics::drop_entry(ColliderEntry& entry, bool deliver_leave) {
   tracker_.collider_removed(entry.id, deliver_leave);
+  if (stands_still(entry)) ++still_changes_;
   Object& object = *entry.object;
   const bool had_body = entry.body != nullptr;
   detach(entry);
@@ -381,6 +398,7 @@ void BulletPhysics::rebuild(Object& object) {
     attach_body(*body, world);
   }
   for (ColliderEntry* e : colliders) {
+    if (stands_still(*e)) ++still_changes_;
     if (!e->body) attach_static(*e, world);
     // Anything under a body or mover moves with it, so it counts as moving from the start.
     if (owner_of(*e)) e->mobile = true;
@@ -522,11 +540,12 @@ void BulletPhysics::physics_step(World& /*world*/, float dt) {
 void BulletPhysics::sync_colliders() {
   check_shapes();
   bool solid_moved = false;
+  bool still_moved = false;
   for (const auto& owned : entries_) {
     ColliderEntry& e = *owned;
     if (e.pose.matches(*e.object) || e.body || e.mover || !e.own) continue;
     const glm::mat4 world = e.object->transform().world_matrix();
-    if (!same(scale_of(world), e.built_scale)) {
+    if (!same_scale(scale_of(world), e.built_scale)) {
       mark_dirty(*e.object);
       continue;
     }
@@ -541,8 +560,11 @@ void BulletPhysics::sync_colliders() {
     } else {
       world_->updateSingleAabb(e.own.get());
     }
-    if (!e.trigger()) solid_moved = true;
+    if (e.trigger()) continue;
+    solid_moved = true;
+    if (stands_still(e)) still_moved = true;
   }
+  if (still_moved) ++still_changes_;
   if (solid_moved) wake_bodies();
   flush();
 }
@@ -590,7 +612,7 @@ void BulletPhysics::sync_bodies(float dt) {
 void BulletPhysics::follow_transform(BodyEntry& b) {
   btRigidBody& rb = *b.rb;
   const glm::mat4 world = b.object->transform().world_matrix();
-  if (b.shape_collider && !same(scale_of(world), b.shape_collider->built_scale)) mark_dirty(*b.object);
+  if (b.shape_collider && !same_scale(scale_of(world), b.shape_collider->built_scale)) mark_dirty(*b.object);
   const btTransform pose = shape_pose(world, b.local_center);
   rb.setWorldTransform(pose);
   if (b.mode == BodyMode::dynamic) {
@@ -730,6 +752,7 @@ void BulletPhysics::collect_contacts() {
 // Trigger pairs whose bounds overlap in the broad phase, tested exactly with GJK (a yes or
 // no is all a trigger needs).
 void BulletPhysics::collect_trigger_overlaps() {
+  ++overlap_step_;
   btBroadphasePairArray& pairs = broadphase_->getOverlappingPairCache()->getOverlappingPairArray();
   for (int i = 0; i < pairs.size(); ++i) {
     const auto* oa = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
@@ -737,17 +760,39 @@ void BulletPhysics::collect_trigger_overlaps() {
     ColliderEntry* a = entry_from(oa);
     ColliderEntry* b = entry_from(ob);
     if (!a || !b || (!a->trigger() && !b->trigger()) || !wants_pair(a, b)) continue;
-    btGjkEpaSolver2::sResults result;
-    const btVector3 guess = ob->getWorldTransform().getOrigin() - oa->getWorldTransform().getOrigin();
-    const bool apart = btGjkEpaSolver2::Distance(a->shape.get(), oa->getWorldTransform(), b->shape.get(),
-                                                 ob->getWorldTransform(), guess, result);
-    if (apart || result.status != btGjkEpaSolver2::sResults::Penetrating) continue;
-    if (a->id < b->id) {
-      tracker_.add(PairSample{a->id, b->id, a->collider, b->collider, true, {}, {}});
-    } else {
-      tracker_.add(PairSample{b->id, a->id, b->collider, a->collider, true, {}, {}});
+    if (a->id > b->id) {
+      std::swap(a, b);
+      std::swap(oa, ob);
     }
+    if (!overlapping(*a, *oa, *b, *ob)) continue;
+    tracker_.add(PairSample{a->id, b->id, a->collider, b->collider, true, {}, {}});
   }
+  // Pairs the broad phase no longer reports are forgotten now and then, not every step.
+  if (overlap_memo_.size() > 2 * static_cast<std::size_t>(pairs.size()) + 64) {
+    std::erase_if(overlap_memo_, [this](const auto& kept) { return kept.second.seen != overlap_step_; });
+  }
+}
+
+// `low` has the smaller id; ol and oh are the Bullet objects the broad phase paired.
+bool BulletPhysics::overlapping(const ColliderEntry& low, const btCollisionObject& ol, const ColliderEntry& high,
+                                const btCollisionObject& oh) {
+  OverlapMemo& memo = overlap_memo_[(std::uint64_t{low.id} << 32) | high.id];
+  const bool known = memo.seen + 1 == overlap_step_ && memo.low_shape == low.shape.get() &&
+                     memo.high_shape == high.shape.get() && memo.low_pose == ol.getWorldTransform() &&
+                     memo.high_pose == oh.getWorldTransform();
+  if (!known) {
+    btGjkEpaSolver2::sResults result;
+    const btVector3 guess = oh.getWorldTransform().getOrigin() - ol.getWorldTransform().getOrigin();
+    const bool apart = btGjkEpaSolver2::Distance(low.shape.get(), ol.getWorldTransform(), high.shape.get(),
+                                                 oh.getWorldTransform(), guess, result);
+    memo.touching = !apart && result.status == btGjkEpaSolver2::sResults::Penetrating;
+    memo.low_pose = ol.getWorldTransform();
+    memo.high_pose = oh.getWorldTransform();
+    memo.low_shape = low.shape.get();
+    memo.high_shape = high.shape.get();
+  }
+  memo.seen = overlap_step_;
+  return memo.touching;
 }
 
 // ---------------------------------------------------------------- [rays]

@@ -45,6 +45,7 @@ class BulletPhysics final : public Physics {
                                 std::uint32_t layer_mask = 0xffffffff) override;
   glm::vec3 gravity() const override { return gravity_; }
   void set_gravity(glm::vec3 gravity) override;
+  std::uint64_t still_changes() const override { return still_changes_; }
   void add_collider(Collider& collider) override;
   void remove_collider(Collider& collider) override;
   void forget_collider(Collider& collider) override;
@@ -67,6 +68,7 @@ class BulletPhysics final : public Physics {
   bool wants_pair(const ColliderEntry* a, const ColliderEntry* b) const;
   // The body or mover object a collider belongs to, if any (its own object or an ancestor).
   const Object* owner_of(const ColliderEntry& entry) const;
+  bool stands_still(const ColliderEntry& entry) const;
 
  private:
   class PairFilter;
@@ -122,6 +124,20 @@ class BulletPhysics final : public Physics {
   std::uint32_t next_id_ = 1;
   std::size_t shape_cursor_ = 0;
   ContactTracker tracker_;
+  // The last exact test of each trigger pair the broad phase reports, kept while neither side
+  // moved or changed shape: most pairs are a still player or a still prop in a room's volume.
+  struct OverlapMemo {
+    btTransform low_pose, high_pose;
+    const btCollisionShape* low_shape = nullptr;
+    const btCollisionShape* high_shape = nullptr;
+    bool touching = false;
+    std::uint64_t seen = 0;
+  };
+  bool overlapping(const ColliderEntry& low, const btCollisionObject& ol, const ColliderEntry& high,
+                   const btCollisionObject& oh);
+  std::unordered_map<std::uint64_t, OverlapMemo> overlap_memo_;
+  std::uint64_t overlap_step_ = 0;
+  std::uint64_t still_changes_ = 0;
 };
 
 }  // namespace hb::bullet

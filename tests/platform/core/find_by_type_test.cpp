@@ -144,5 +144,26 @@ TEST_F(FindByType, AgreesWithAWalkOverEveryObjectThroughMixedChanges) {
   }
 }
 
+// Services are found by their own type or by a base they derive from; an answer once given
+// (even "none") must not outlive the next service added.
+namespace services {
+struct Sound : Service {};
+struct Loud final : Sound {};
+struct Radio : Service {};
+}  // namespace services
+
+TEST(ServiceLookup, ByOwnTypeOrBaseAndAgainAfterAnotherIsAdded) {
+  test::TestWorld tw;
+  World& world = tw.world;
+  EXPECT_EQ(world.service<services::Sound>(), nullptr);
+  auto& loud = world.add_service<services::Loud>();
+  EXPECT_EQ(world.service<services::Sound>(), &loud) << "the earlier 'none' was kept";
+  EXPECT_EQ(world.service<services::Loud>(), &loud);
+  EXPECT_EQ(world.service<services::Radio>(), nullptr);
+  auto& radio = world.add_service<services::Radio>();
+  EXPECT_EQ(world.service<services::Radio>(), &radio);
+  EXPECT_EQ(world.service<services::Sound>(), &loud);
+}
+
 }  // namespace
 }  // namespace hb

@@ -227,5 +227,31 @@ TEST_F(MarkersTest, ALabelBehindAWallHidesButTheCompassStillPointsToIt) {
   EXPECT_TRUE(gold->on_screen_indicator()->active_self());
 }
 
+// The answer behind a wall is kept while nothing moves, but anything still in the world moving
+// (a door, a wall) or either end moving asks again at once.
+TEST_F(MarkersTest, ASightAnswerFollowsAWallMovedInOrOutAndTheMarkerMoving) {
+  install_physics(world);
+  gold->hidden_behind_walls = true;
+  Object& wall = world.create_object("Wall");
+  wall.transform().set_position({0, 0, 5});
+  wall.add_component<BoxCollider>().size = {10, 4, 0.3f};
+  tw.frames(1);
+  ASSERT_FALSE(gold->on_screen_indicator()->active_self());
+  tw.frames(30);
+  EXPECT_FALSE(gold->on_screen_indicator()->active_self()) << "a still view keeps its answer";
+
+  wall.transform().set_position({0, 0, -5});  // slid behind the camera
+  tw.frames(2);
+  EXPECT_TRUE(gold->on_screen_indicator()->active_self());
+
+  wall.transform().set_position({0, 0, 5});
+  tw.frames(2);
+  EXPECT_FALSE(gold->on_screen_indicator()->active_self());
+
+  gold->transform().set_position({0, -0.5f, 4});  // in front of the wall now
+  tw.frames(1);
+  EXPECT_TRUE(gold->on_screen_indicator()->active_self());
+}
+
 }  // namespace
 }  // namespace hb

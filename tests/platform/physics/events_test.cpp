@@ -254,5 +254,34 @@ TEST(ContactEvents, BodyHittingATransformMovedColliderIsReported) {
   EXPECT_GT(banana.transform().position().z, 0.1f);  // and it was pushed along
 }
 
+// Turning reads a scale a few ulps off 1 back from the matrix; that is no resize, and a turning
+// volume or body must keep its pairs: a dog's sight box sweeping over a still player, or a
+// turning owner standing in a room's volume, is one visit, not one per step.
+TEST(TriggerEvents, TurningOnTheSpotKeepsThePairs) {
+  struct Case {
+    const char* what;
+    bool turn_the_volume;  // else a kinematic body turns inside a still volume
+  };
+  for (const Case c : {Case{"a turning volume over a still visitor", true},
+                       Case{"a turning body in a still volume", false}}) {
+    PhysicsWorld w;
+    Object& volume = w.box("Volume", {0, 0, 0}, {3, 2, 3}, 0, true);
+    Object& visitor = w.box("Visitor", {0, 0, -6}, {0.5f, 1.8f, 0.5f});
+    RigidBody& body = visitor.add_component<RigidBody>();
+    body.is_kinematic = true;
+    auto& log = volume.add_component<EventLog>();
+    w.steps(2);
+    visitor.transform().local_position = {0.2f, 0, 0.3f};
+    w.steps(1);
+    ASSERT_EQ(log.events, Events{"enter Visitor"}) << c.what;
+    Object& turning = c.turn_the_volume ? volume : visitor;
+    for (int i = 1; i <= 120; ++i) {
+      turning.transform().local_rotation = glm::angleAxis(glm::radians(7.3f * i), glm::vec3{0, 1, 0});
+      w.steps(1);
+    }
+    EXPECT_EQ(log.events, Events{"enter Visitor"}) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace hb::test
