@@ -47,9 +47,21 @@ void BM_HouseFrame(benchmark::State& state) {
     return;
   }
   for (auto _ : state) engine.frame();
+  // A house that ended (caught, out of time) plays on paused behind its panel for almost
+  // nothing a frame: that figure would be no house's.
+  if (!GameManager::gameStart || engine.world().time().time_scale != 1) {
+    state.SkipWithError("the house ended during the measure");
+    return;
+  }
   state.counters["objects"] = static_cast<double>(engine.world().object_count());
+  state.counters["x_real_time"] = benchmark::Counter(static_cast<double>(state.iterations()) / 60.0,
+                                                     benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_HouseFrame)->Apply([](benchmark::internal::Benchmark* b) { built_scenes(b, false); })->Unit(benchmark::kMicrosecond);
+// Ten seconds of play from the start, standing where the house puts the player.
+BENCHMARK(BM_HouseFrame)
+    ->Apply([](benchmark::internal::Benchmark* b) { built_scenes(b, false); })
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_HouseLoad(benchmark::State& state) {
   const int house = static_cast<int>(state.range(0));
