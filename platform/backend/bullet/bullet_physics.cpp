@@ -65,10 +65,14 @@ glm::quat rotation_of(const glm::mat4& m, const glm::vec3& scale) {
   return glm::normalize(glm::quat_cast(r));
 }
 
-// Where the shape's centre sits in the world, with the object's rotation.
+// Where the shape's centre sits in the world, with the object's rotation. local_center is
+// already scaled (the shapes are built to the object's scale), so only the rotation and the
+// position apply to it: the world matrix would scale it a second time, and a body written back
+// by the same offset would then creep every step.
 btTransform shape_pose(const glm::mat4& world, const glm::vec3& local_center) {
-  const glm::vec3 origin(world * glm::vec4(local_center, 1.0f));
-  return btTransform(to_bt(rotation_of(world, scale_of(world))), to_bt(origin));
+  const glm::quat rotation = rotation_of(world, scale_of(world));
+  const glm::vec3 origin = glm::vec3(world[3]) + rotation * local_center;
+  return btTransform(to_bt(rotation), to_bt(origin));
 }
 
 // A mover's capsule stands upright at its object's position plus center, whatever the

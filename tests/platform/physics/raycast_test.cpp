@@ -159,6 +159,22 @@ TEST(Raycast, ShapesAndScale) {
   EXPECT_NEAR(down->point.y, 3.0f, 1e-2f);
 }
 
+// A collider's centre is in the object's own units: scaled with it, turned with it, once.
+TEST(Raycast, AnOffsetCentreIsScaledOnce) {
+  PhysicsWorld w;
+  Object& shelf = w.box("Shelf", {0, 0, 10}, glm::vec3(1));
+  shelf.get_component<BoxCollider>()->center = {0, 0, -1};
+  shelf.transform().local_scale = glm::vec3(3);  // the box spans z 5.5..8.5
+  auto hit = w.physics.raycast({0, 0, 0}, kForward, 20);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 5.5f, 1e-3f);
+  shelf.transform().set_local_euler_degrees({0, 180, 0});  // the centre turns to z 13: 11.5..14.5
+  w.steps(1);
+  hit = w.physics.raycast({0, 0, 0}, kForward, 20);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 11.5f, 1e-3f);
+}
+
 TEST(Raycast, RotatedBox) {
   PhysicsWorld w;
   Object& plank = w.box("Plank", {0, 0, 5}, {4, 1, 0.2f});

@@ -19,6 +19,22 @@ TEST(RigidBody, FallsUnderGravityAndWritesPoseAndVelocityBack) {
   EXPECT_NEAR(ball.transform().position().x, 0.0f, 1e-4f);
 }
 
+// A scaled valuable whose box sits below its pivot (a necklace on its stand): it falls and
+// lands like any body, and its pose written back does not creep by the offset each step.
+TEST(RigidBody, ScaledWithAnOffsetCentreFallsAndRestsWhereItShould) {
+  PhysicsWorld w;
+  w.floor();
+  RigidBody& necklace = w.body("Necklace", {0, 2, 0});
+  necklace.get_component<BoxCollider>()->center = {0, -0.25f, 0};
+  necklace.transform().local_scale = glm::vec3(2);  // a 2 m box whose centre is 0.5 m below the pivot
+  w.steps(10);
+  EXPECT_GT(necklace.transform().position().y, 1.5f) << "a fifth of a second falls 0.2 m, not more";
+  w.steps(200);
+  // Resting: the box's bottom on the floor, the pivot 1.5 m above it.
+  EXPECT_NEAR(necklace.transform().position().y, 1.5f, 0.03f);
+  EXPECT_NEAR(necklace.transform().position().x, 0.0f, 0.01f);
+}
+
 TEST(RigidBody, GravityOffStaysAndCanBeSwitchedOnLater) {
   PhysicsWorld w;
   RigidBody& ball = w.body("Ball", {0, 10, 0});
