@@ -123,13 +123,17 @@ void Game_controller::probe() {
   const glm::vec3 origin = camera->transform().position();
   const glm::vec3 direction = transform().forward();
   if (auto near = physics->raycast(origin, direction, kNearProbeLength, kProbeMask)) {
+    // Walking up to the gate keeps its offer; anything else in reach hides it.
+    if (near->layer != layers::kMainGate) withdraw_gate_offer();
     react_near(*near);
     return;
   }
   hide_probe_buttons();
   hide_pick_lock_in_lock_houses();
   if (Pick_toEat && !Picked_Up) set_shown(Eat_Button, false);
-  if (auto far = physics->raycast(origin, direction, kFarProbeLength, kProbeMask)) react_far(*far);
+  auto far = physics->raycast(origin, direction, kFarProbeLength, kProbeMask);
+  if (!far || far->layer != layers::kMainGate) withdraw_gate_offer();
+  if (far) react_far(*far);
 }
 
 void Game_controller::react_near(const RayHit& hit) {
@@ -192,13 +196,22 @@ void Game_controller::react_far(const RayHit& hit) {
     if (!Door_opened && !NeedtoPeek_first && PlayertoOpen_mainDoor) {
       Door_toOpenClose = hit.object;
       set_shown(open_mainGateButton, true);
-      // Blocks every other door until the gate's sound sequence ends, so the button stays.
+      // Blocks every other door while the gate is in view and, once opened, until the gate's
+      // sound sequence ends.
       Door_opened = true;
+      gate_offered_ = true;
     }
   } else if (hit.layer == layers::kPeekPoint && !Door_opened) {
     Door_toOpenClose = hit.object;
     if (NeedtoPeek_first) set_shown(Peek_nutton, true);
   }
+}
+
+void Game_controller::withdraw_gate_offer() {
+  if (!gate_offered_) return;
+  gate_offered_ = false;
+  set_shown(open_mainGateButton, false);
+  Door_opened = false;
 }
 
 void Game_controller::hide_probe_buttons() {

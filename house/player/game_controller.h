@@ -218,6 +218,7 @@ class Game_controller : public Component {
   void react_far(const RayHit& hit);
   void hide_probe_buttons();
   void hide_pick_lock_in_lock_houses();
+  void withdraw_gate_offer();  // the gate left the view before it was opened
 
   // Trigger volumes.
   void close_door_behind(std::string_view closer_name);
@@ -230,6 +231,9 @@ class Game_controller : public Component {
   void carry_special_object();
   void after_throw(Object* thrown);  // the banana's oil, the dynamite's blast
 
+  // The gate is on offer (its button up, Door_opened set by the offer alone): the offer
+  // lasts while the gate stays in view, so a glance at it does not lock every other door.
+  bool gate_offered_ = false;
   // The pick lock works once per house, and a second press while it works does nothing.
   bool pick_lock_used_ = false;
   // One blast at a time: a second throw while the first dynamite goes off starts no other.

@@ -162,6 +162,8 @@ Sequence Game_controller::Door_Open_Sound() {
 void Game_controller::OnclickOpenDoor_Main() {
   if (Animator* swing = animator_of(Door_toOpenClose)) swing->set_enabled(true);
   set_shown(open_mainGateButton, false);
+  // From here the gate's own sequence holds the other doors, wherever the player looks.
+  gate_offered_ = false;
   Main_doorOpened = true;
   start_level_sequence(*this, Main_Door_Open_Sound());
 }

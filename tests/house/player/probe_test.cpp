@@ -121,17 +121,73 @@ TEST(Probe, MainGateIsOfferedOnlyWhenFreeAfterThePeekAndAllowed) {
   }
 }
 
-TEST(Probe, OfferedGateBlocksAHingedDoorSeenAfterwards) {
+// The gate's offer holds the other doors only while the gate is what the player looks at:
+// once he looks elsewhere the offer is withdrawn, and the hinged door he looks at instead is
+// offered in the same frame.
+TEST(Probe, GateOfferIsWithdrawnOnceTheGateLeavesTheView) {
+  struct Case {
+    const char* looked_at;
+    float distance;
+    int layer;
+  };
+  const Case cases[] = {{"nothing", 0, 0}, {"Wall", kNear, 0}, {"Cupboard", kFar, 0}, {"Door", kFar, 10}};
+  for (const Case& c : cases) {
+    PlayerHouse h;
+    Object& gate = h.ahead("Gate", kFar, 11);
+    h.gc->PlayertoOpen_mainDoor = true;
+    h.step();
+    ASSERT_TRUE(h.shown(h.gc->open_mainGateButton)) << c.looked_at;
+    PlayerHouse::aside(gate);
+    Object* other = c.distance > 0 ? &h.ahead(c.looked_at, c.distance, c.layer) : nullptr;
+    h.step();
+    EXPECT_FALSE(h.gc->Door_opened) << c.looked_at;
+    EXPECT_FALSE(h.shown(h.gc->open_mainGateButton)) << c.looked_at << ": a button for a gate out of view";
+    EXPECT_EQ(h.shown(h.gc->open_button), c.layer == 10) << c.looked_at;
+    if (c.layer == 10) {
+      EXPECT_EQ(h.gc->Door_toOpenClose.get(), other) << c.looked_at;
+    }
+    // Looking back offers the gate again.
+    if (other) PlayerHouse::aside(*other);
+    gate.transform().set_position(h.camera->transform().position() + glm::vec3(0, 0, kFar + 0.5f));
+    h.step();
+    EXPECT_TRUE(h.shown(h.gc->open_mainGateButton)) << c.looked_at;
+    EXPECT_EQ(h.gc->Door_toOpenClose.get(), &gate) << c.looked_at;
+  }
+}
+
+TEST(Probe, GateOfferStaysWhileThePlayerWalksUpToTheGate) {
   PlayerHouse h;
   Object& gate = h.ahead("Gate", kFar, 11);
   h.gc->PlayertoOpen_mainDoor = true;
   h.step();
   ASSERT_TRUE(h.shown(h.gc->open_mainGateButton));
-  PlayerHouse::aside(gate);
-  h.ahead("Door", kFar, 10);
-  h.step();
-  EXPECT_FALSE(h.shown(h.gc->open_button));
-  EXPECT_TRUE(h.shown(h.gc->open_mainGateButton)) << "stays until used";
+  gate.transform().translate({0, 0, kNear - kFar});
+  h.step(3);
+  EXPECT_TRUE(h.shown(h.gc->open_mainGateButton));
+  EXPECT_TRUE(h.gc->Door_opened);
+  EXPECT_EQ(h.gc->Door_toOpenClose.get(), &gate);
+}
+
+// An opened hinged door or a gate being opened still holds the others wherever the player
+// looks: only the gate's mere offer follows the view.
+TEST(Probe, OpenedDoorsStillHoldTheOthersWhenThePlayerLooksAway) {
+  for (const bool gate : {false, true}) {
+    PlayerHouse h;
+    Object& seen = h.ahead(gate ? "Gate" : "Hinged", kFar, gate ? 11 : 10);
+    h.gc->PlayertoOpen_mainDoor = true;
+    h.step();
+    if (gate) {
+      h.gc->OnclickOpenDoor_Main();
+    } else {
+      h.gc->OnclickOpenDoor();
+    }
+    ASSERT_TRUE(h.gc->Door_opened) << gate;
+    PlayerHouse::aside(seen);
+    h.ahead("Door", kFar, 10);
+    h.step();
+    EXPECT_TRUE(h.gc->Door_opened) << gate;
+    EXPECT_FALSE(h.shown(h.gc->open_button)) << gate;
+  }
 }
 
 TEST(Probe, PeekPointIsTargetedWhileNoDoorIsOpenAndOfferedOnlyBeforeThePeek) {
