@@ -37,6 +37,29 @@ void Dog::on_trigger_enter(Collider& other) {
   }
   start_sequence(Run_Dog_towards_Player());
   if (cameraChanger* cut = cameraChanger::Instance.get()) cut->changer();
+  player_in_volume_ = true;
+  caught_ = true;
+  report_catch();
+}
+
+void Dog::on_trigger_exit(Collider& other) {
+  if (other.object().name() == "Player") player_in_volume_ = false;
+}
+
+// The chase keeps the player inside the volume that caught him, so no second enter comes:
+// without this a dog at his heels would never catch him again once the chance has passed.
+void Dog::update() {
+  if (!caught_ || caught_again_ || !player_in_volume_) return;
+  const auto* volume = get_component<BoxCollider>();
+  if (volume && !volume->enabled()) return;
+  TimeManager* timer = TimeManager::instance.get();
+  if (!timer || !timer->chanceGiven) return;
+  if (timer->rewardedVideoPanel && timer->rewardedVideoPanel->active_self()) return;  // the chance is still open
+  caught_again_ = true;
+  report_catch();
+}
+
+void Dog::report_catch() {
   if (TimeManager* timer = TimeManager::instance.get()) {
     timer->loss_reason = LossReason::dog;  // the fail screen names what caught the player
     timer->Game_Fail();

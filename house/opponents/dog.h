@@ -1,6 +1,7 @@
 // The yard dog: walks its beat under its animator (the walk, turn and run clips carry it),
 // turns at the turning points, and when the player walks into its detection volume it
-// barks, the view cuts to it, it runs at the player and the level is failed.
+// barks, the view cuts to it, it runs at the player and the level is failed. A player still
+// in the volume once the luck chance of that catch has passed is caught a second time.
 // May touch: its own transform, animator and audio source, its turning points' activation,
 // the scene's camera changer and the level timer.
 #pragma once
@@ -33,6 +34,8 @@ class Dog : public Component {
 
   // ---- events
   void on_trigger_enter(Collider& other) override;
+  void on_trigger_exit(Collider& other) override;
+  void update() override;
 
   // ---- timed sequences (game time); the turning points start the turns
   Sequence Turn_Left();
@@ -41,6 +44,12 @@ class Dog : public Component {
 
  private:
   Animator* animator() const { return get_component<Animator>(); }
+  void report_catch();
+  // The player in the detection volume, from its enter to its leave (a safe zone switching
+  // the volume off ends the overlap too). Running at his heels, the dog keeps him in it.
+  bool player_in_volume_ = false;
+  bool caught_ = false;   // the level's failure has been called for this dog
+  bool caught_again_ = false;
   // The turns outlive nothing: they run on the turning point's object, so they hold the
   // dog by a Ref that reads null once the dog is gone.
   static Sequence turn(Ref<Dog> dog, bool left);

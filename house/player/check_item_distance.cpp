@@ -10,6 +10,12 @@
 // started itself (threshold back at 100, the same nearObj), every later pass would be the same
 // pass again, so the selection ends there. Selections that reach totalItems run exactly as
 // they always have: their last pass decides what is present.
+//
+// A selection that ends so with no valuable left on show would empty the house for good: the
+// next selection only comes with the next valuable taken, and the one that blocks the passes
+// is nearObj itself, the valuable chosen last, which a pass never switches on again. Such a
+// selection shows what its last pass accepted instead (nearObj and, where the activations ran
+// out, the ones nearer after it), so a house never hides the valuables it still holds.
 #include "house/player/check_item_distance.h"
 
 #include <cmath>
@@ -26,6 +32,9 @@ namespace {
 constexpr int kNoSelection = 1000;      // a threshold this high switches the selection off
 constexpr int kPassThreshold = 100;     // the threshold each later pass starts from
 constexpr int kMaxActivationIndex = 2;  // activations are made while ActiveItem is at most this
+
+// A taken valuable hangs under the camera object.
+bool is_taken(const Object& entry) { return entry.parent() && entry.parent()->name() == kMainCameraName; }
 
 }  // namespace
 
@@ -47,6 +56,13 @@ void checkItemDistance::deactivate_entries() {
   }
 }
 
+bool checkItemDistance::any_untaken_present() const {
+  for (const Ref<Object>& entry : entries) {
+    if (entry && entry->active_self() && !is_taken(*entry)) return true;
+  }
+  return false;
+}
+
 void checkItemDistance::enableItems() {
   ActiveItem = 0;
   if (totalItems <= 0 || checkDistance >= kNoSelection) return;
@@ -56,8 +72,11 @@ void checkItemDistance::enableItems() {
       const bool repeats = checkDistance == kPassThreshold && plan.near_obj == nearObj;
       nearObj = plan.near_obj;
       checkDistance = kPassThreshold;
-      if (repeats) break;
-      continue;
+      if (!repeats) continue;
+      if (!any_untaken_present()) {
+        for (int index : plan.accepted) entries[static_cast<std::size_t>(index)]->set_active(true);
+      }
+      break;
     }
     deactivate_entries();
     for (int index : plan.activate) entries[static_cast<std::size_t>(index)]->set_active(true);
@@ -70,7 +89,7 @@ void checkItemDistance::enableItems() {
 // Where the pass goes depends only on the distances and on which valuables are taken, not on
 // which are switched on, so it can be worked out before anything is switched.
 checkItemDistance::PassPlan checkItemDistance::plan_pass() const {
-  PassPlan plan{{}, nearObj, ActiveItem};
+  PassPlan plan{{}, {}, nearObj, ActiveItem};
   int threshold = checkDistance;
   const glm::vec3 origin = transform().position();
   for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -80,11 +99,12 @@ checkItemDistance::PassPlan checkItemDistance::plan_pass() const {
     const int d = static_cast<int>(std::trunc(glm::distance(origin, entry->transform().position())));
     if (d >= threshold) {
       ++threshold;
-    } else if (entry->parent() && entry->parent()->name() == kMainCameraName) {  // taken: hung under the camera
+    } else if (is_taken(*entry)) {
       ++threshold;
     } else {
       threshold = d;
       const int index = static_cast<int>(i);
+      plan.accepted.push_back(index);
       if (index != plan.near_obj) {
         plan.near_obj = index;
         if (plan.active_item <= kMaxActivationIndex) {

@@ -31,15 +31,18 @@ class checkItemDistance : public Component {
   void enableItems();
 
  private:
-  // What one pass over the entries does: the entries it switches on, in order, and the
-  // nearObj and ActiveItem it leaves; every pass ends on the threshold of 100.
+  // What one pass over the entries does: the entries it switches on, in order, the ones it
+  // accepts as nearer than all before (switched on or not), and the nearObj and ActiveItem it
+  // leaves; every pass ends on the threshold of 100.
   struct PassPlan {
     std::vector<int> activate;
+    std::vector<int> accepted;
     int near_obj = 0;
     int active_item = 0;
   };
   PassPlan plan_pass() const;
   void deactivate_entries();
+  bool any_untaken_present() const;
 };
 
 }  // namespace hb

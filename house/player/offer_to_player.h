@@ -17,6 +17,11 @@ class OfferToPlayer : public Component {
   bool carry = false;   // true: a loose object to carry and throw
 
   void on_trigger_enter(Collider& other) override;
+  void on_trigger_exit(Collider& other) override;
+
+ private:
+  Object* thing() const { return offered ? offered.get() : object().parent(); }
+  bool player_inside_ = false;
 };
 
 }  // namespace hb

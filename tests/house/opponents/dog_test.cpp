@@ -131,6 +131,43 @@ TEST_F(DogTest, SecondCatchGoesToTheFailScreen) {
   EXPECT_EQ(house.timer->loss_reason, LossReason::dog) << "the fail screen says the dog caught him";
 }
 
+// The chase keeps the player inside the volume that caught him, so no second enter comes. He
+// is caught again once the chance is over, unless he got out or a safe zone switched it off.
+TEST_F(DogTest, AtHisHeelsItCatchesHimAgainOnceTheChanceHasPassed) {
+  house.begin_play();
+  player_walks_in();
+  house.run(4.5);
+  EXPECT_TRUE(house.luck_chance_shown()) << "no second catch while the chance is open";
+  EXPECT_FALSE(house.fail_screen_shown());
+  house.run(1.0);  // the chance passes; he is still in the volume
+  EXPECT_FALSE(house.luck_chance_shown());
+  house.run(2.25);
+  EXPECT_TRUE(house.fail_screen_shown());
+  EXPECT_EQ(house.timer->loss_reason, LossReason::dog);
+  house.run(5.0);
+  EXPECT_TRUE(house.fail_screen_shown()) << "one loss: nothing more is called";
+}
+
+TEST_F(DogTest, OutOfItsVolumeHeIsNotCaughtAgain) {
+  house.begin_play();
+  player_walks_in();
+  dog->on_trigger_exit(*house.player_body);
+  house.run(9.0);
+  EXPECT_FALSE(house.fail_screen_shown());
+  EXPECT_TRUE(house.timer->chanceGiven);
+}
+
+TEST_F(DogTest, InASafeZoneHeIsNotCaughtAgain) {
+  auto& zone = house.world.create_object("Kennel").add_component<dogTriggerHandler>();
+  zone.dog = &dog->object();
+  house.begin_play();
+  player_walks_in();
+  zone.on_trigger_enter(*house.player_body);  // the volume goes off with him still in it
+  house.run(9.0);
+  EXPECT_FALSE(house.fail_screen_shown());
+  EXPECT_TRUE(house.timer->chanceGiven);
+}
+
 TEST_F(DogTest, OnlyTheObjectNamedPlayerIsCaught) {
   house.begin_play();
   // Tagged "Player" but named otherwise: the dog looks at names.

@@ -1,9 +1,10 @@
-// The trigger-to-operation volume: its filter, its shows and calls on enter and exit, once; the
-// posed figure; the walkable cells' paths.
+// The trigger-to-operation volume: its filter, its shows and calls on enter and exit, once,
+// overlapping volumes that share a button; the posed figure; the walkable cells' paths.
 #include <gtest/gtest.h>
 
 #include "house/opponents/figure_pose.h"
 #include "house/player/navigation_grid.h"
+#include "house/player/offer_to_player.h"
 #include "house/player/register_player.h"
 #include "house/player/trigger_operation.h"
 #include "tests/house/player/player_fixture.h"
@@ -85,6 +86,62 @@ TEST(TriggerOperation, APhysicsStepReportsThePlayerWalkingIn) {
   v.step();
   EXPECT_EQ(v.trigger.fired, 1);
   EXPECT_TRUE(v.shown.active_self());
+}
+
+// Two pots' reach volumes overlap and show the same carry button: walking out of one while
+// still in the other keeps the button, and the hands point at the pot still in reach.
+struct TwoPots : Volume {
+  Object& pot_a = world.create_object("PotA");
+  Object& pot_b = world.create_object("PotB");
+  TriggerOperation& reach_b = world.create_object("ReachB", &pot_b).add_component<TriggerOperation>();
+  OfferToPlayer& offer_a = trigger.object().add_component<OfferToPlayer>();
+  OfferToPlayer& offer_b = reach_b.object().add_component<OfferToPlayer>();
+  Collider& body = *player->get_component<Collider>();
+
+  TwoPots() {
+    trigger.on_enter.clear();
+    trigger.object().set_parent(&pot_a);
+    trigger.tag = reach_b.tag = "Player";
+    reach_b.show.emplace_back(&shown);
+    offer_a.carry = offer_b.carry = true;
+  }
+  void walks_in(TriggerOperation& reach) {
+    reach.on_trigger_enter(body);
+    reach.object().get_component<OfferToPlayer>()->on_trigger_enter(body);
+  }
+  void walks_out(TriggerOperation& reach) {
+    reach.on_trigger_exit(body);
+    reach.object().get_component<OfferToPlayer>()->on_trigger_exit(body);
+  }
+};
+
+TEST(TriggerOperation, OverlappingVolumesKeepTheButtonTheyShareUntilTheLastIsLeft) {
+  for (const bool leave_first_entered : {true, false}) {
+    SCOPED_TRACE(leave_first_entered ? "out of the first one first" : "out of the last one first");
+    TwoPots v;
+    ASSERT_TRUE(v.player->compare_tag("Player"));
+    v.walks_in(v.trigger);
+    v.walks_in(v.reach_b);
+    EXPECT_EQ(v.gc->Object_toPick.get(), &v.pot_b) << "the pot walked up to last";
+    TriggerOperation& first_out = leave_first_entered ? v.trigger : v.reach_b;
+    TriggerOperation& last_out = leave_first_entered ? v.reach_b : v.trigger;
+    v.walks_out(first_out);
+    EXPECT_TRUE(v.shown.active_self()) << "still in reach of a pot";
+    EXPECT_EQ(v.gc->Object_toPick.get(), leave_first_entered ? &v.pot_b : &v.pot_a) << "the pot still in reach";
+    v.walks_out(last_out);
+    EXPECT_FALSE(v.shown.active_self());
+  }
+}
+
+TEST(TriggerOperation, AVolumeCarriedInTheHandsKeepsNothingOn) {
+  TwoPots v;
+  v.walks_in(v.trigger);
+  v.walks_in(v.reach_b);
+  v.pot_a.set_parent(v.camera);  // pot A in his hands: its reach goes with him
+  v.gc->Picked_Up = true;
+  v.walks_out(v.reach_b);
+  EXPECT_FALSE(v.shown.active_self()) << "no carry button while he carries";
+  EXPECT_EQ(v.gc->Object_toPick.get(), &v.pot_b) << "the hands are left alone while they hold a pot";
 }
 
 TEST(FigurePose, ShowsOnlyItsPoseChild) {
