@@ -1,0 +1,101 @@
+// The catch replay's rerun: a bot's capture played again from its journal lands on the same
+// frame with the same poses, and a journal that lost an input does not.
+#include "app/catch_rerun.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/sim_runner.h"
+#include "app/sim_script.h"
+#include "house/replay/catch_recorder.h"
+
+namespace hb::app {
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kScripts = fs::path(HB_TEST_DATA_DIR).parent_path() / "scripts";
+
+std::string read_text(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Plays a house's bot as ctest does and keeps its engine, so its recording can be read.
+struct PlayedBot {
+  explicit PlayedBot(const std::string& scene, const std::string& script) : engine(EngineOptions{}) {
+    EXPECT_TRUE(sim::load_start_scene(engine.world(), scene).empty());
+    std::ostringstream report;
+    outcome = sim::Runner(engine, report).run(sim::parse_script(read_text(kScripts / script)));
+    EXPECT_TRUE(outcome.ok()) << report.str();
+  }
+  const CatchRecording& recording() { return engine.world().service<CatchRecorder>()->recording(); }
+  CatchRerun rerun(const CatchRecording& r) { return rerun_catch(r, engine.content_dir(), engine.frame_time()); }
+
+  Engine engine;
+  sim::Outcome outcome;
+};
+
+TEST(CatchRerun, TheOwnersCaptureReplaysToTheSameFrameAndPlaces) {
+  PlayedBot bot("1", "house01_caught.sim");
+  const CatchRecording& recording = bot.recording();
+  ASSERT_TRUE(recording.last_catch);
+  EXPECT_EQ(recording.last_catch->cause, CatchCause::owner);
+  const CatchRerun rerun = bot.rerun(recording);
+  EXPECT_TRUE(rerun.matches(0.01f)) << rerun.describe();
+  EXPECT_TRUE(rerun.has_owner);
+  // The capture comes after a walk through the garage and the hall: the poses compared are
+  // the end of a real journey, not the start position twice.
+  EXPECT_GT(glm::distance(rerun.live_player, glm::vec3(0.0f)), 1.0f);
+}
+
+TEST(CatchRerun, ADogsCatchReplaysToo) {
+  PlayedBot bot("5", "house05_dog.sim");
+  const CatchRecording& recording = bot.recording();
+  ASSERT_TRUE(recording.last_catch);
+  EXPECT_EQ(recording.last_catch->cause, CatchCause::detector);
+  const CatchRerun rerun = bot.rerun(recording);
+  EXPECT_TRUE(rerun.matches(0.01f)) << rerun.describe();
+}
+
+// Each fault a journal could have: the rerun must not pass it off as the same catch.
+TEST(CatchRerun, AJournalMissingAnInputIsNoLongerTheSameCatch) {
+  PlayedBot bot("1", "house01_caught.sim");
+  struct Case {
+    const char* what;
+    void (*damage)(CatchRecording&);
+  };
+  const Case cases[] = {
+      {"the first turn", [](CatchRecording& r) { r.journal.looks.erase(r.journal.looks.begin() + 1); }},
+      {"a walk", [](CatchRecording& r) { r.journal.sticks.erase(r.journal.sticks.begin() + 2); }},
+      {"the objective panel's PLAY", [](CatchRecording& r) {
+         std::erase_if(r.journal.commands, [](const CommandInput& c) { return c.kind == CommandInput::Kind::click; });
+       }},
+  };
+  for (const Case& c : cases) {
+    CatchRecording damaged = bot.recording();
+    c.damage(damaged);
+    const CatchRerun rerun = bot.rerun(damaged);
+    EXPECT_FALSE(rerun.matches(0.01f)) << "without " << c.what << ": " << rerun.describe();
+  }
+}
+
+TEST(CatchRerun, SaysWhyWhenThereIsNothingToRerun) {
+  PlayedBot bot("1", "house01_loot.sim");
+  EXPECT_FALSE(bot.recording().last_catch);
+  const CatchRerun rerun = bot.rerun(bot.recording());
+  EXPECT_FALSE(rerun.matches(1.0f));
+  EXPECT_EQ(rerun.problem, "nothing was caught since the scene was loaded");
+
+  CatchRecording stopped = bot.recording();
+  stopped.last_catch = CatchMoment{stopped.frames, 0.0, CatchCause::owner, glm::vec3(0.0f)};
+  stopped.journal.complete = false;
+  EXPECT_NE(bot.rerun(stopped).problem.find("ceiling"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hb::app
