@@ -79,6 +79,12 @@ void CatchReplay::Show_replay() {
     hidden_was_active_.push_back(o && o->active_self());
     show(o, false);
   }
+  canvases_switched_off_.clear();
+  for (const Ref<ui::Canvas>& c : covered_canvases) {
+    if (!c || !c->enabled()) continue;
+    c->set_enabled(false);
+    canvases_switched_off_.push_back(c);
+  }
   const FrameRecord& last = frames_.back();
   const float feet = (catch_ ? catch_->where.y : last.player.position.y) - 1.0f;
   mark_height_ = feet + kMarkAboveFeet;
@@ -111,6 +117,10 @@ void CatchReplay::restore() {
   }
   switched_off_.clear();
   show(view_panel, false);
+  for (const Ref<ui::Canvas>& c : canvases_switched_off_) {
+    if (c) c->set_enabled(true);
+  }
+  canvases_switched_off_.clear();
   for (std::size_t i = 0; i < hidden_during.size() && i < hidden_was_active_.size(); ++i) {
     show(hidden_during[i], hidden_was_active_[i]);
   }

@@ -4,6 +4,7 @@
 // whose ceilings and upper storeys step aside; the moment of the catch is marked on the floor
 // and on the time bar. BACK returns to the panel the player came from, as it was.
 // May touch: its own panel and marks, the activity of the objects listed in hidden_during,
+// the enabled flag of the canvases in covered_canvases,
 // the MeshRenderers it switches off while it plays (switched on again when it ends).
 #pragma once
 
@@ -13,6 +14,7 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
@@ -24,7 +26,10 @@ class CatchReplay : public Component {
  public:
   // ---- fields, from the scene
   Ref<Object> view_panel;           // the replay's own controls and labels
-  std::vector<Ref<Object>> hidden_during;  // the panels and HUD it covers; restored as they were
+  std::vector<Ref<Object>> hidden_during;  // the panel it replaces; restored as it was
+  // Screens drawn under it (the HUD, the level timer with its fail screen): switched off as
+  // screens only, so their components and sequences run on behind the replay.
+  std::vector<Ref<ui::Canvas>> covered_canvases;
   Ref<ui::Text> clock_label;        // seconds before the end of the recording
   Ref<ui::Text> caught_label;       // shown from the catch on
   Ref<ui::Image> progress_fill;     // the time bar
@@ -59,6 +64,7 @@ class CatchReplay : public Component {
   std::vector<WatchVolume> camera_volumes_;
   std::optional<CatchMoment> catch_;
   std::vector<bool> hidden_was_active_;
+  std::vector<Ref<ui::Canvas>> canvases_switched_off_;
   std::vector<Ref<MeshRenderer>> switched_off_;
   Ref<Object> marks_root_;
   Mark player_, player_nose_, catch_mark_;

@@ -11,6 +11,7 @@ void register_replay_types(Registry& registry) {
   registry.add<T>("CatchReplay")
       .field("view_panel", &T::view_panel)
       .field("hidden_during", &T::hidden_during)
+      .field("covered_canvases", &T::covered_canvases)
       .field("clock_label", &T::clock_label)
       .field("caught_label", &T::caught_label)
       .field("progress_fill", &T::progress_fill)
