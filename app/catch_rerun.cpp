@@ -4,8 +4,25 @@
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
+#include <tuple>
 
+#include "ads/ads_controller.h"
+#include "ads/ads_manager.h"
 #include "app/sim_runner.h"
+#include "city/city_mode_level_selection.h"
+#include "house/outcomes/collection_manager.h"
+#include "house/outcomes/time_manager.h"
+#include "house/player/camera_changer.h"
+#include "house/player/check_item_distance.h"
+#include "house/player/game_controller.h"
+#include "menu/menu_controller.h"
+#include "menu/shop_manager.h"
+#include "rewards/timed_rewards_energy.h"
+#include "rewards/video_reward.h"
+#include "state/city_mode_link.h"
+#include "state/common_info.h"
+#include "state/game_manager.h"
+#include "state/template_holder.h"
 #include "house/replay/catch_recorder.h"
 #include "platform/core/world_driver.h"
 #include "platform/packages/joystick.h"
@@ -110,6 +127,45 @@ class Feeder {
   float dt_ = 0.0f;
 };
 
+// The rerun's scene stores its own instances and flags in the game's static values, which
+// the live run shares: every one is put back as it was when the rerun ends, so a bot that
+// checks its replay plays on in its own house.
+class LiveStatics {
+ public:
+  LiveStatics()
+      : carried_(CarriedValues::now()),
+        saved_(std::tuple(CityModeLink::cityModeGameController_Instance, GameManager::Instance, TemplateHolder::Instance,
+                          TimeManager::instance, CollectionManager::instance, Game_controller::Instance,
+                          checkItemDistance::Instance, cameraChanger::Instance, ShopManager::instance,
+                          MenuController::instance, MenuController::instance_MC, TimedRewardsEnergy::instance,
+                          VideoReward::instance, AdsController::Instance, AdsManager::Instance)),
+        cityLevelNum_(CityModeLevelSelection::cityLevelNum),
+        RECT_BOX_(CommonInfo::RECT_BOX),
+        isAdsInitialized_(AdsController::isAdsInitialized) {}
+  LiveStatics(const LiveStatics&) = delete;
+  LiveStatics& operator=(const LiveStatics&) = delete;
+  ~LiveStatics() {
+    carried_.apply();
+    std::tie(CityModeLink::cityModeGameController_Instance, GameManager::Instance, TemplateHolder::Instance,
+             TimeManager::instance, CollectionManager::instance, Game_controller::Instance, checkItemDistance::Instance,
+             cameraChanger::Instance, ShopManager::instance, MenuController::instance, MenuController::instance_MC,
+             TimedRewardsEnergy::instance, VideoReward::instance, AdsController::Instance, AdsManager::Instance) = saved_;
+    CityModeLevelSelection::cityLevelNum = cityLevelNum_;
+    CommonInfo::RECT_BOX = RECT_BOX_;
+    AdsController::isAdsInitialized = isAdsInitialized_;
+  }
+
+ private:
+  CarriedValues carried_;
+  std::tuple<Ref<CityModeLink>, Ref<GameManager>, Ref<TemplateHolder>, Ref<TimeManager>, Ref<CollectionManager>,
+             Ref<Game_controller>, Ref<checkItemDistance>, Ref<cameraChanger>, Ref<ShopManager>, Ref<MenuController>,
+             Ref<MenuController>, Ref<TimedRewardsEnergy>, Ref<VideoReward>, Ref<AdsController>, Ref<AdsManager>>
+      saved_;
+  int cityLevelNum_;
+  std::string RECT_BOX_;
+  bool isAdsInitialized_;
+};
+
 std::string where(glm::vec3 p) {
   char text[64];
   std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", static_cast<double>(p.x), static_cast<double>(p.y),
@@ -165,6 +221,8 @@ CatchRerun rerun_catch(const CatchRecording& recording, const std::filesystem::p
   out.has_owner = live->owner_count > 0;
   if (out.has_owner) out.live_owner = live->owners[0].pose.position;
 
+  const LiveStatics kept;
+  recording.carried_at_load.apply();
   EngineOptions options;
   options.content_dir = content_dir;
   options.frame_time = frame_time;

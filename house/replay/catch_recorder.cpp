@@ -15,7 +15,9 @@
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
+#include "state/common_info.h"
 #include "state/game_manager.h"
+#include "state/menu_flags.h"
 #include "state/object_names.h"
 
 namespace hb {
@@ -60,6 +62,32 @@ std::optional<WatchVolume> trigger_box(const Object& object, bool in_world) {
 
 }  // namespace
 
+CarriedValues CarriedValues::now() {
+  CarriedValues v;
+  v.gameStart = GameManager::gameStart;
+  v.isNext = MenuControllerStatics::isNext;
+  v.Calledfrom_LevelsNext = MenuControllerStatics::Calledfrom_LevelsNext;
+  v.fromHome = splashScriptStatics::fromHome;
+  v.LEVEL_LOAD = CommonInfo::LEVEL_LOAD;
+  v.LOADED_LEVEL = CommonInfo::LOADED_LEVEL;
+  v.MODE_NAME = CommonInfo::MODE_NAME;
+  v.timer_is_failed = TimeManager::is_failed;
+  v.extraTime = TimeManager::extraTime;
+  return v;
+}
+
+void CarriedValues::apply() const {
+  GameManager::gameStart = gameStart;
+  MenuControllerStatics::isNext = isNext;
+  MenuControllerStatics::Calledfrom_LevelsNext = Calledfrom_LevelsNext;
+  splashScriptStatics::fromHome = fromHome;
+  CommonInfo::LEVEL_LOAD = LEVEL_LOAD;
+  CommonInfo::LOADED_LEVEL = LOADED_LEVEL;
+  CommonInfo::MODE_NAME = MODE_NAME;
+  TimeManager::is_failed = timer_is_failed;
+  TimeManager::extraTime = extraTime;
+}
+
 std::size_t InputJournal::bytes() const {
   std::size_t total = sticks.size() * sizeof(StickInput) + looks.size() * sizeof(LookInput) +
                       places.size() * sizeof(PlaceInput) + frame_times.size() * sizeof(FrameTimeInput);
@@ -103,6 +131,7 @@ void CatchRecorder::start_recording(World& world) {
   recording_.prefs_at_load = world.prefs().entries();
   recording_.random_at_load = world.random();
   recording_.time_scale_at_load = world.time().time_scale;
+  recording_.carried_at_load = CarriedValues::now();
   game_seconds_ = 0.0;
   last_sample_ = -1.0;
   player_ = nullptr;

@@ -120,6 +120,24 @@ struct InputJournal {
   std::size_t bytes() const;
 };
 
+// The values that outlive a scene (the play flag, the menu's hand-over flags, the level
+// numbers, the timer's flags) as the load found them: a scene reads some of them when it is
+// created, so a second run has to start from the same ones.
+struct CarriedValues {
+  bool gameStart = false;
+  bool isNext = false;
+  bool Calledfrom_LevelsNext = false;
+  bool fromHome = false;
+  int LEVEL_LOAD = 0;
+  int LOADED_LEVEL = 0;
+  std::string MODE_NAME;
+  bool timer_is_failed = false;
+  bool extraTime = false;
+
+  static CarriedValues now();
+  void apply() const;
+};
+
 struct CatchRecording {
   // ---- the start: what a second run needs to begin where this one began
   int build_index = -1;
@@ -127,6 +145,7 @@ struct CatchRecording {
   std::vector<PrefEntry> prefs_at_load;
   Random random_at_load{0};
   float time_scale_at_load = 1.0f;
+  CarriedValues carried_at_load;
 
   // ---- the last 15 seconds, oldest first once read through frames()
   std::vector<FrameRecord> ring;  // kReplayRingFrames reserved at the load

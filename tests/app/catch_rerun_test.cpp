@@ -10,7 +10,9 @@
 
 #include "app/sim_runner.h"
 #include "app/sim_script.h"
+#include "house/outcomes/time_manager.h"
 #include "house/replay/catch_recorder.h"
+#include "state/game_manager.h"
 
 namespace hb::app {
 namespace {
@@ -82,6 +84,19 @@ TEST(CatchRerun, AJournalMissingAnInputIsNoLongerTheSameCatch) {
     const CatchRerun rerun = bot.rerun(damaged);
     EXPECT_FALSE(rerun.matches(0.01f)) << "without " << c.what << ": " << rerun.describe();
   }
+}
+
+// The rerun's house stores its own instances in the game's static values; the live house must
+// find its own again afterwards, or a bot that checks its replay plays on against nothing.
+TEST(CatchRerun, LeavesTheLiveHousesStaticValuesAsTheyWere) {
+  PlayedBot bot("1", "house01_caught.sim");
+  TimeManager* timer = TimeManager::instance.get();
+  ASSERT_NE(timer, nullptr);
+  GameManager::gameStart = true;  // whatever the live house holds, it gets back
+  ASSERT_TRUE(bot.rerun(bot.recording()).matches(0.01f));
+  EXPECT_EQ(TimeManager::instance.get(), timer);
+  EXPECT_TRUE(GameManager::gameStart);
+  GameManager::gameStart = false;
 }
 
 TEST(CatchRerun, SaysWhyWhenThereIsNothingToRerun) {
