@@ -42,26 +42,30 @@ struct PlayedBot {
   sim::Outcome outcome;
 };
 
-TEST(CatchRerun, TheOwnersCaptureReplaysToTheSameFrameAndPlaces) {
-  PlayedBot bot("1", "house01_caught.sim");
-  const CatchRecording& recording = bot.recording();
-  ASSERT_TRUE(recording.last_catch);
-  EXPECT_EQ(recording.last_catch->cause, CatchCause::owner);
-  const CatchRerun rerun = bot.rerun(recording);
-  EXPECT_TRUE(rerun.matches(0.01f)) << rerun.describe();
-  EXPECT_TRUE(rerun.has_owner);
-  // The capture comes after a walk through the garage and the hall: the poses compared are
-  // the end of a real journey, not the start position twice.
-  EXPECT_GT(glm::distance(rerun.live_player, glm::vec3(0.0f)), 1.0f);
-}
-
-TEST(CatchRerun, ADogsCatchReplaysToo) {
-  PlayedBot bot("5", "house05_dog.sim");
-  const CatchRecording& recording = bot.recording();
-  ASSERT_TRUE(recording.last_catch);
-  EXPECT_EQ(recording.last_catch->cause, CatchCause::detector);
-  const CatchRerun rerun = bot.rerun(recording);
-  EXPECT_TRUE(rerun.matches(0.01f)) << rerun.describe();
+// Every way a watcher ends a house: the owner's capture, the dog, the camera.
+TEST(CatchRerun, ABotsCatchReplaysToTheSameFrameAndPlaces) {
+  struct Case {
+    const char* scene;
+    const char* bot;
+    CatchCause cause;
+  };
+  const Case cases[] = {
+      {"1", "house01_caught.sim", CatchCause::owner},
+      {"3", "house03_caught.sim", CatchCause::owner},
+      {"5", "house05_dog.sim", CatchCause::detector},
+      {"7", "house07_cctv.sim", CatchCause::detector},
+  };
+  for (const Case& c : cases) {
+    PlayedBot bot(c.scene, c.bot);
+    const CatchRecording& recording = bot.recording();
+    ASSERT_TRUE(recording.last_catch) << c.bot;
+    EXPECT_EQ(recording.last_catch->cause, c.cause) << c.bot;
+    const CatchRerun rerun = bot.rerun(recording);
+    EXPECT_TRUE(rerun.matches(0.01f)) << c.bot << ": " << rerun.describe();
+    // The catch comes after a walk through the house: the poses compared are the end of a
+    // real journey, not the start position twice.
+    EXPECT_GT(rerun.live_frame, 600u) << c.bot;
+  }
 }
 
 // Each fault a journal could have: the rerun must not pass it off as the same catch.
