@@ -30,6 +30,11 @@ void BM_CatchRecorderFrame(benchmark::State& state) {
   GameManager::gameStart = true;
   engine.frames(60);
   World& world = engine.world();
+  // The poses are taken only from a frame that moved the game on: the timed part must.
+  if (!(world.time().delta_time > 0.0f)) {
+    state.SkipWithError("the house stands still; the recorder would take no poses");
+    return;
+  }
   for (auto _ : state) {
     recorder->begin_frame(world);
     recorder->late_update(world);
@@ -38,6 +43,7 @@ void BM_CatchRecorderFrame(benchmark::State& state) {
   state.counters["record_bytes"] = static_cast<double>(sizeof(FrameRecord));
   state.counters["ring_KiB"] = static_cast<double>(recording.ring.capacity() * sizeof(FrameRecord)) / 1024.0;
   state.counters["journal_B"] = static_cast<double>(recording.journal.bytes());
+  state.counters["ring_records"] = static_cast<double>(recording.ring.size());
 }
 // House 1 (one owner), 5 (the dog), 7 (the gallery's camera).
 BENCHMARK(BM_CatchRecorderFrame)->Arg(1)->Arg(5)->Arg(7)->Unit(benchmark::kMicrosecond);
