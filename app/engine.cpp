@@ -13,6 +13,8 @@
 #include "house/outcomes/register_outcomes.h"
 #include "house/player/register_hud.h"
 #include "house/player/register_player.h"
+#include "house/replay/catch_recorder.h"
+#include "house/replay/register_replay.h"
 #include "menu/register_menu.h"
 #include "platform/animation.h"
 #include "platform/core/assets.h"
@@ -66,6 +68,7 @@ void register_all_types() {
     register_rewards_types(registry);
     register_ads_types(registry);
     register_watcher_types(registry);
+    register_replay_types(registry);
     register_ambient_types(registry);
     register_city_types(registry);
   });
@@ -152,6 +155,8 @@ void Engine::install_services(const EngineOptions& options) {
   } else {
     install_audio(w);
   }
+  // Last: its frame start sees the frame's input, its frame end every pose the frame made.
+  w.add_service<CatchRecorder>();
 }
 
 void Engine::frame() { step_world(*world_, static_cast<float>(frame_time_)); }

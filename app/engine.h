@@ -18,7 +18,8 @@
 //   6. SceneManager  background loads are built after the frame's logic
 //   7. Physics       the fixed steps, then trigger and contact events
 //   8. Animation     poses after the components' updates have set parameters
-//   9. Audio         last: plays what this frame's logic started
+//   9. Audio         plays what this frame's logic started
+//  10. CatchRecorder last: the frame's input at its start, the frame's poses at its end
 #pragma once
 
 #include <cstdint>

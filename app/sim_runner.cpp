@@ -10,7 +10,9 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "app/catch_rerun.h"
 #include "house/player/navigation_grid.h"
+#include "house/replay/catch_recorder.h"
 #include "platform/backend/headless/event_log.h"
 #include "platform/backend/headless/memory_analytics.h"
 #include "platform/core/assets.h"
@@ -312,6 +314,8 @@ Runner::Result Runner::run_step(const Call& step) {
     throw StepError{"argument of " + step.component + "." + step.op + ": " + e.what() + " (it takes " +
                     arg_kind_name(op->arg) + ")"};
   }
+  // A bot's call is no player's input, but the rerun of a catch has to make it too.
+  if (auto* recorder = engine_.world().service<CatchRecorder>()) recorder->note_call(step.path, step.component, step.op, step.arg);
   op->call(component, arg);
   return Result::done();
 }
@@ -367,16 +371,19 @@ Runner::Result Runner::run_step(const Turn& step) {
 
 Runner::Result Runner::run_step(const PrefSetInt& step) {
   engine_.prefs().set_int(step.key, step.value);
+  if (auto* recorder = engine_.world().service<CatchRecorder>()) recorder->note_pref_int(step.key, step.value);
   return Result::done();
 }
 
 Runner::Result Runner::run_step(const PrefSetString& step) {
   engine_.prefs().set_string(step.key, step.text);
+  if (auto* recorder = engine_.world().service<CatchRecorder>()) recorder->note_pref_text(step.key, step.text);
   return Result::done();
 }
 
 Runner::Result Runner::run_step(const PrefDelete& step) {
   engine_.prefs().delete_key(step.key);
+  if (auto* recorder = engine_.world().service<CatchRecorder>()) recorder->note_pref_delete(step.key);
   return Result::done();
 }
 
@@ -572,6 +579,16 @@ Runner::Result Runner::run_step(const Face& step) {
   // direction the walk's last leg happened to take.
   player->transform().local_rotation = glm::angleAxis(std::atan2(there.x - here.x, there.z - here.z), glm::vec3(0, 1, 0));
   return Result::done();
+}
+
+// ---------------------------------------------------------------- the catch replay
+
+Runner::Result Runner::run_step(const ExpectReplay& step) {
+  const auto* recorder = engine_.world().service<CatchRecorder>();
+  if (!recorder) throw StepError{"this run has no catch recorder"};
+  const CatchRerun rerun = rerun_catch(recorder->recording(), engine_.content_dir(), engine_.frame_time());
+  // A rerun that could not be made is a failed expectation, not a broken command: it says why.
+  return Result::check(rerun.matches(step.tolerance), rerun.describe());
 }
 
 }  // namespace hb::app::sim

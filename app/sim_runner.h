@@ -73,6 +73,7 @@ class Runner {
   Result run_step(const WalkTo& step);
   Result run_step(const Face& step);
   Result run_step(const Type& step);
+  Result run_step(const ExpectReplay& step);
   // Analytics events sent since the run began (a data folder's log may hold older ones).
   std::vector<std::string> events_this_run() const;
   // One walk-to leg: faces the point and holds the joystick forward until the player stands

@@ -293,7 +293,18 @@ Parsed parse_expect(const LineParser& p) {
     return {ExpectEvent{p.rest_after(1)}, true};
   }
   if (what == "advert") return parse_expect_advert(p);
-  throw Bad{"unknown expectation " + quoted(what) + " (expect pref, active, field, text, near, far, scene, event or advert)"};
+  if (what == "replay") {
+    p.expect_words_between(2, 3, "expect replay [TOLERANCE_METRES]");
+    ExpectReplay replay;
+    if (p.count() == 3) {
+      const double d = read_number(p.word(2), "the tolerance");
+      if (d < 0) throw Bad{"a tolerance cannot be negative, found " + p.word(2)};
+      replay.tolerance = static_cast<float>(d);
+    }
+    return {replay};
+  }
+  throw Bad{"unknown expectation " + quoted(what) +
+            " (expect pref, active, field, text, near, far, scene, event, advert or replay)"};
 }
 
 Parsed parse_command(const LineParser& p) {
@@ -369,7 +380,7 @@ bool is_expectation(const Command& command) {
          std::holds_alternative<ExpectActive>(command) || std::holds_alternative<ExpectField>(command) ||
          std::holds_alternative<ExpectText>(command) || std::holds_alternative<ExpectScene>(command) ||
          std::holds_alternative<ExpectEvent>(command) || std::holds_alternative<ExpectAdvert>(command) ||
-         std::holds_alternative<ExpectNear>(command);
+         std::holds_alternative<ExpectNear>(command) || std::holds_alternative<ExpectReplay>(command);
 }
 
 std::optional<Step> parse_line(std::string_view line, int line_number, std::string* error) {

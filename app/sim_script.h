@@ -169,11 +169,17 @@ struct Face {
   std::string spot;  // the object the player turns to look at, level
   bool operator==(const Face&) const = default;
 };
+// The last catch, played again from the journal, lands on the same frame with the player and
+// the owner within the tolerance (metres) of where they were.
+struct ExpectReplay {
+  float tolerance = 0.05f;
+  bool operator==(const ExpectReplay&) const = default;
+};
 
 using Command = std::variant<Wait, Frames, Press, Call, PrefSetInt, PrefSetString, PrefDelete, HoldJoystick,
                              Key, Turn, Load, ExpectPrefInt, ExpectPrefString, ExpectActive, ExpectField, ExpectText,
                              ExpectScene, ExpectEvent, Place, WalkTo, AdNetworkStep, ExpectAdvert, ExpectNear,
-                             Face, Type>;
+                             Face, Type, ExpectReplay>;
 
 bool is_expectation(const Command& command);
 

@@ -1,9 +1,14 @@
 #include "platform/ui/button.h"
 
+#include "platform/ui/click_listener.h"
+
 namespace hb::ui {
 
 void Button::click() {
-  if (can_click()) invoke_all(on_click);
+  if (!can_click()) return;
+  // Heard before the calls run: a call may load a scene or take the button away.
+  if (auto* listener = world().service<ClickListener>()) listener->clicked(*this);
+  invoke_all(on_click);
 }
 
 ButtonState Button::visual_state() const {

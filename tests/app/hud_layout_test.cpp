@@ -104,6 +104,16 @@ TEST_P(HudLayout, EveryPanelKeepsItsPiecesApartAndClearOfTheCaptions) {
   }
 }
 
+// The catch replay's title, legend, label, time bar and buttons, over the view from above.
+TEST_P(HudLayout, TheReplayKeepsItsControlsApartAndClearOfTheCaptions) {
+  std::vector<Piece> pieces;
+  add_children(pieces, "LevelFailed/Replay/View/TopBar");
+  add_children(pieces, "LevelFailed/Replay/View/BottomBar");
+  add(pieces, "LevelFailed/Replay/View/Caught");
+  add_overlays(pieces, false);
+  check("the replay", pieces);
+}
+
 // The pop-ups over play (the luck chance and its no-internet note, the objective-achieved
 // banner) leave the counter, the clock and the cleared countdown readable.
 TEST_P(HudLayout, PopUpsOverPlayLeaveTheCountersReadable) {
