@@ -35,6 +35,8 @@ import time
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "tools"))
+import make_economy  # noqa: E402  (reads a house's target from its scene as the game loads it)
 SCRIPTS = ROOT / "tests" / "scripts"
 ROUTES = ROOT / "tests" / "campaign" / "routes"
 ECONOMY = json.loads((ROOT / "content" / "economy.json").read_text())
@@ -114,7 +116,7 @@ def sell_everything(prefs):
 
 
 def buy_tool(prefs, house):
-    word = ECONOMY["houses"][house - 1]["tool"]
+    word = ECONOMY["house_tools"][house - 1]
     if not word:
         return []
     n = tool_index(word)
@@ -250,7 +252,7 @@ def play(exe, work, log):
                     "XP": prefs.get("XP", 0) + xp_per_house}
         expected.update({f"ShopItem{n}": 1 for n in range(5) if prefs.get(f"ShopItem{n}")})
         expect_keys(f"after house {house}", after, expected)
-        target = ECONOMY["houses"][house - 1]["targetCash"]
+        target = make_economy.read_house(exe, house)["targetCash"]
         take = after.get("Cash", 0) - prefs.get("Cash", 0)
         if take < target:
             raise CampaignError(f"after house {house}: took {take}, the target is {target}")
