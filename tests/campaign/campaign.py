@@ -236,7 +236,6 @@ def play(exe, work, log):
     xp_per_house = ECONOMY["xp_per_house"]
     for house in range(1, 16):
         lines = first_run() if house == 1 else relaunch(house)
-        start = dict(prefs)
         lines += sell_everything(prefs) if house > 1 else []
         lines += buy_tool(prefs, house)
         carousel, waited = choose_house(prefs, house)
@@ -261,7 +260,6 @@ def play(exe, work, log):
             raise CampaignError(f"after house {house}: no loot in the inventory")
         log(f"house {house:2d} won: took {take} (target {target}), {loot} items, cash {after.get('Cash', 0)}, "
             f"XP {after.get('XP', 0)}, energy {after.get('CurrentEnergy')}, clock {runner.clock[:19]}  [{summary}]")
-        del start
         # A new process on the folder finds what the last one left.
         again, _ = runner.run(f"relaunch{house:02d}", [], scene=None)
         if again != after:
