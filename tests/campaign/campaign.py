@@ -160,13 +160,18 @@ def leave_house(house, completed_level):
             "expect active LevelCompleted/CompletedScreen true",
             "press LevelCompleted/CompletedScreen/MenuButton",
             "wait 3.5", "frames 2", "expect scene 0",
-            "expect active Menu/main_screen true",  # back from a house: no splash
+            "expect active SplashCanvas/Splash false",  # back from a house: no splash
+            "expect active Menu/main_screen true",
             f"expect pref int RobbedHouses {house}",
             f"expect pref int CompletedLevel {completed_level}"]
 
 
+SPLASH = ["frames 1", "expect active SplashCanvas/Splash true",  # a fresh process opens on the splash
+          "wait 3.5", "expect active SplashCanvas/Splash false"]
+
+
 def first_run():
-    return ["wait 3.5", "expect active Menu/CreateProfile true",
+    return SPLASH + ["expect active Menu/CreateProfile true",
             "type Menu/CreateProfile/Panel/NameField Robin", "frames 1",
             "press Menu/CreateProfile/Panel/Avatars/Avatar2",
             "press Menu/CreateProfile/Panel/Continue", "frames 1",
@@ -179,8 +184,7 @@ def first_run():
 
 
 def relaunch(house):
-    return ["wait 3.5",  # the splash of a fresh process
-            "expect active Menu/main_screen true",
+    return SPLASH + ["expect active Menu/main_screen true",
             "expect text Menu/main_screen/TopBar/PlayerName Robin",
             f"expect text Menu/main_screen/ContinueButton/Day Day # {house}"]
 
@@ -267,7 +271,7 @@ def play(exe, work, log):
             raise CampaignError(f"restart after house {house} changed the store: {lost}")
         prefs = after
     # The main screen after the last house, then one street-crimes level.
-    final = relaunch(16)[:3] + ["expect text Menu/main_screen/ContinueButton/Day Game Completed",
+    final = relaunch(16)[:len(SPLASH) + 2] + ["expect text Menu/main_screen/ContinueButton/Day Game Completed",
                                 "expect text Menu/main_screen/ContinueButton/Label Start New Game",
                                 "expect field Menu/main_screen/ContinueButton Button interactable false"]
     final += city_route()
