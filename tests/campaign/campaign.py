@@ -60,35 +60,42 @@ def tool_index(word):
 
 
 def route_file(house):
-    own = SCRIPTS / f"house{house:02d}_loot.sim"
-    return own if own.exists() else ROUTES / f"house{house:02d}_loot.sim"
+    for folder in (SCRIPTS, ROUTES):
+        path = folder / f"house{house:02d}_loot.sim"
+        if path.exists():
+            return path
+    raise CampaignError(f"house {house}: no route, neither tests/scripts/ nor tests/campaign/routes/ "
+                        f"holds house{house:02d}_loot.sim")
 
 
 def house_route(house, wallet):
-    """The house bot's lines from its first play to the completed screen, its set-ups dropped
-    and its wallet checks moved onto `wallet` (the store as the house starts)."""
     path = route_file(house)
+    return [f"# ---- house {house}: {path.relative_to(ROOT)}"] + translate(path.read_text(), wallet, path.name)
+
+
+def translate(text, wallet, name):
+    """A house bot's lines from its first play to the completed screen, its set-ups dropped
+    and its wallet checks moved onto `wallet` (the store as the house starts)."""
     base = {}
-    out = [f"# ---- house {house}: {path.relative_to(ROOT)}"]
-    for number, raw in enumerate(path.read_text().splitlines(), 1):
+    out = []
+    for number, raw in enumerate(text.splitlines(), 1):
         words = raw.split()
         if not words or words[0].startswith("#"):
             continue
         if words[0] == "load" or (words[0] == "press" and "CompletedScreen/" in words[1]):
             break  # the route ends where the bot leaves the house; the campaign leaves its own way
-        if words[:2] == ["pref", "set"] and words[2] == "int":
+        if words[:3] == ["pref", "set", "int"]:
             base[words[3]] = int(words[4])
             continue
         if words[0] == "pref":
             continue
         if words[:3] == ["expect", "pref", "int"] and words[3] not in PROGRESS_KEYS:
             key, value = words[3], int(words[4])
-            moved = wallet.get(key, 0) + value - base.get(key, 0)
-            out.append(f"expect pref int {key} {moved}  # {path.name}:{number}")
+            out.append(f"expect pref int {key} {wallet.get(key, 0) + value - base.get(key, 0)}  # {name}:{number}")
             continue
         if words[:3] == ["expect", "text", "LevelCompleted/CompletedScreen/XP"]:
-            moved = wallet.get("XP", 0) + int(words[3]) - base.get("XP", 0)  # the label shows the total
-            out.append(f"expect text {words[2]} {moved}")
+            # The label shows the total; a text takes no comment.
+            out.append(f"expect text {words[2]} {wallet.get('XP', 0) + int(words[3]) - base.get('XP', 0)}")
             continue
         out.append(raw)
     return out
