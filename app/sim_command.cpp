@@ -29,7 +29,7 @@ const char* const kSimHelp =
     "  --data-dir DIR     play on the store and event log in DIR (default: a store in\n"
     "                     memory for this run only; the player's save is never touched)\n"
     "  --content DIR      where the scenes are (default: the game's content folder)\n"
-    "  --dump WHAT        print JSON at the end: prefs or tree (may be given twice)\n"
+    "  --dump WHAT        print JSON at the end: prefs, tree or clock (each may be given)\n"
     "\n"
     "script commands, one a line, # starts a comment:\n"
     "  wait SECONDS | frames N | press PATH | call PATH COMPONENT OPERATION [ARG]\n"
@@ -49,8 +49,10 @@ void read_dump(SimOptions& options, std::string_view option, std::string_view wh
     options.dump_prefs = true;
   } else if (what == "tree") {
     options.dump_tree = true;
+  } else if (what == "clock") {
+    options.dump_clock = true;
   } else {
-    throw UsageError(std::string(option) + " " + quote(what) + ": expected prefs or tree");
+    throw UsageError(std::string(option) + " " + quote(what) + ": expected prefs, tree or clock");
   }
 }
 
@@ -99,10 +101,12 @@ bool start_scene(Engine& engine, const std::string& scene, std::ostream& err) {
 }
 
 void print_dumps(const SimOptions& options, Engine& engine, std::ostream& out) {
-  if (!options.dump_prefs && !options.dump_tree) return;
+  if (!options.dump_prefs && !options.dump_tree && !options.dump_clock) return;
   sim::DumpJson dump = sim::DumpJson::object();
   if (options.dump_prefs) dump["prefs"] = sim::dump_prefs(engine.prefs());
   if (options.dump_tree) dump["tree"] = sim::dump_tree(engine.world());
+  // A chain of runs on one data folder starts each run where the last one's clock stopped.
+  if (options.dump_clock) dump["clock"] = to_iso_text(engine.clock().now());
   out << dump.dump(2) << '\n';
 }
 

@@ -21,6 +21,7 @@ struct SimOptions {
   std::optional<std::string> script;  // a file, or "-" for stdin; none: no commands
   bool dump_prefs = false;
   bool dump_tree = false;
+  bool dump_clock = false;  // the settable clock's reading when the script ended
   bool help = false;
 };
 

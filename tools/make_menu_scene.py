@@ -29,6 +29,8 @@ from make_menu_pictures import card_picture  # noqa: E402  (the card pictures th
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 OUT = ROOT / "content" / "scenes" / "main_menu.json"
 LOOT = ROOT / "content" / "loot_kinds.json"
+# Prices, the tool each house needs and the rewards: the economy, kept in one file.
+ECONOMY = json.loads((ROOT / "content" / "economy.json").read_text())
 LINKS = ROOT / "content" / "settings" / "links.json"
 
 
@@ -287,8 +289,7 @@ def main_screen():
 HOUSES = 15
 # The tool each house needs, as its card's play button names it ("" for none: house 1 is
 # where a new burglar starts, before the shop has sold anything).
-EQUIPMENT = ["", "lamp", "lock", "light", "lock", "nightvision", "lighter", "nightvision", "lamp", "lock",
-             "light", "lock", "lighter", "nightvision", "lock"]
+EQUIPMENT = ECONOMY["house_tools"]
 TOOL_NAMES = {"": "No tool needed", "lamp": "Needs the lamp", "lock": "Needs the pick lock",
               "light": "Needs the flashlight", "lighter": "Needs the lighter", "nightvision": "Needs night vision"}
 THEMES = ["A family house on a quiet street", "A flat above a bakery", "A narrow townhouse", "A sculptor's loft",
@@ -367,11 +368,9 @@ def house_selection():
 # ---- the tool shop
 
 # Catalogue order: pick lock, lamp, night vision, flashlight, lighter.
-TOOLS = [("Pick lock", "tool_pick_lock", 300, 15), ("Lamp", "tool_lamp", 150, 8),
-         ("Night vision", "tool_night_vision", 600, 30), ("Flashlight", "tool_flashlight", 400, 20),
-         ("Lighter", "tool_lighter", 500, 25)]
-TOOL_WORDS = ["lock", "lamp", "nightvision", "light", "lighter"]
-BUY_ALL_PRICE = 80  # coins: cheaper than the five coin prices together (98)
+TOOLS = [(t["name"], t["picture"], t["cash"], t["coins"]) for t in ECONOMY["tools"]]
+TOOL_WORDS = [t["word"] for t in ECONOMY["tools"]]
+BUY_ALL_PRICE = ECONOMY["buy_all_coins"]  # coins: cheaper than the five coin prices together
 
 
 def houses_needing(word):
@@ -458,7 +457,7 @@ def add_coins():
     return screen("AddCoins", [panel("Panel", rect(-560, -240, 560, 240), [
         close_button([bind("Hide_A_Screen", "AddCoins")]),
         text("Title", "Not enough coins", rect(-500, -220, 500, -130), 56, GOLD),
-        text("Detail", "Watch a video for 5 coins, or buy the tool with cash.", rect(-520, -110, 520, -40), 34, DIM),
+        text("Detail", f"Watch a video for {ECONOMY['coins_per_video']} coins, or buy the tool with cash.", rect(-520, -110, 520, -40), 34, DIM),
         text("CoinsLabel", "Your coins", rect(-300, -20, 40, 40), 36, DIM, "middle_right"),
         text("Coins", "0", rect(60, -20, 300, 40), 40, GOLD, "middle_left"),
         button("Watch", "WATCH A VIDEO", rect(-250, 90, 250, 200), [bind("GiveWatchVideoCoins"), bind("Hide_A_Screen", "AddCoins")],
@@ -622,7 +621,7 @@ def inventory():
     return screen("InventoryScreen", [panel("Panel", rect(-920, -470, 920, 390), [
         close_button([bind("Hide_A_Screen", "InventoryScreen")]),
         text("Title", "Your loot", rect(-880, -450, 0, -360), 60, GOLD, "middle_left"),
-        text("Hint", "Tap a kind to sell it for cash (18 experience for each item sold).", rect(-880, -350, 880, -290), 34, DIM, "middle_left"),
+        text("Hint", f"Tap a kind to sell it for cash ({ECONOMY['xp_per_item_sold']} experience for each item sold).", rect(-880, -350, 880, -290), 34, DIM, "middle_left"),
         node("Grid", [fill()], entries),
     ])]), quantity, len(kinds), [k[1] for k in kinds]
 
@@ -630,7 +629,7 @@ def inventory():
 # ---- daily reward, the video reward set and the reward box
 
 VR = "Menu/Rewarded_Videos"
-REWARD_QUANTITY = [500, 50, 1000, 1]  # cash, experience, cash, energy bars (the box has no number)
+REWARD_QUANTITY = list(ECONOMY["video_rewards"].values())  # cash, experience, cash, energy bars (the box has no number)
 REWARD_PICTURES = ["cash", "xp", "cash", "energy", "box"]
 REWARD_NAMES = ["CASH", "EXPERIENCE", "CASH", "ENERGY", "REWARD BOX"]
 

@@ -158,6 +158,19 @@ TEST(SimCommand, DumpsPrefsAndTreeAsJsonAfterTheSummary) {
   EXPECT_EQ(room["position"], (Json{0.0, 0.0, 0.0}));
 }
 
+// A run chained after another starts at the clock the first one stopped at: the dump must
+// be the start plus exactly the frames played, offset kept.
+TEST(SimCommand, DumpsTheClockWhereTheScriptLeftIt) {
+  const Ran ran = run_words({"sim", "--content", kSimContent, "--scene", "1", "--now", "2026-05-01T23:59:00+01:00",
+                             "--dt", "0.5", "--dump", "clock", "--script", "-"},
+                            "wait 90\nframes 3\n");
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  const std::size_t json_at = ran.out.find("{");
+  ASSERT_NE(json_at, std::string::npos) << ran.out;
+  const Json dump = Json::parse(ran.out.substr(json_at));
+  EXPECT_EQ(dump, (Json{{"clock", "2026-05-02T00:00:31.5000000+01:00"}}));
+}
+
 TEST(SimCommand, NeverTouchesTheDefaultDataFolderUnlessNamed) {
   test::TempDir home;
   const char* old_xdg = std::getenv("XDG_DATA_HOME");
