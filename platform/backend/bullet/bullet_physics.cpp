@@ -296,7 +296,9 @@ void BulletPhysics::forget_collider(Collider& collider) {
 
 void BulletPhysics::drop_entry(ColliderEntry& entry, bool deliver_leave) {
   tracker_.collider_removed(entry.id, deliver_leave);
-  if (stands_still(entry)) ++still_changes_;
+  // No walk up the parents here: when the world goes away they may be gone already. Counting a
+  // limb that leaves is harmless, a sight answer is only asked again.
+  if (!entry.trigger()) ++still_changes_;
   Object& object = *entry.object;
   const bool had_body = entry.body != nullptr;
   detach(entry);
