@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <map>
 #include <tuple>
 
@@ -32,6 +31,9 @@ std::pair<int, int> line_column(std::string_view text, std::size_t offset) {
   }
   return {line, static_cast<int>(offset - line_start) + 1};
 }
+
+// Where a bare word ends. A NUL is not one of these (strchr would have matched the terminator).
+bool is_delimiter(char c) { return std::string_view(",]}: \t\r\n/\"{[").find(c) != std::string_view::npos; }
 
 class Scanner {
  public:
@@ -81,7 +83,10 @@ class Scanner {
           }
         }
       } else {
-        while (pos_ < text_.size() && !std::strchr(",]}: \t\r\n/\"{[", text_[pos_])) ++pos_;
+        // A bare word (a number, true, null) or a stray byte (a lone '/', a NUL): at least one
+        // byte is stepped over, or the scan would stand still on it for ever.
+        ++pos_;
+        while (pos_ < text_.size() && !is_delimiter(text_[pos_])) ++pos_;
       }
     }
     return std::nullopt;
@@ -169,7 +174,9 @@ std::string JsonTextProblem::dotted_path() const {
     } else if (plain_key(step.key)) {
       out += (out.empty() ? "" : ".") + step.key;
     } else {
-      out += "[" + nlohmann::json(step.key).dump() + "]";
+      // The key is raw bytes from a file not yet parsed: bytes that are not UTF-8 are shown
+      // replaced rather than thrown over, so the problem is still reported.
+      out += "[" + nlohmann::json(step.key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "]";
     }
   }
   return out;

@@ -74,5 +74,27 @@ TEST(JsonTextCheck, TextItCannotFollowIsLeftToTheParser) {
   }
 }
 
+// These once stopped the scan on their byte for ever, hanging every loader of a damaged file.
+TEST(JsonTextCheck, AStrayByteEndsTheScanInsteadOfHangingIt) {
+  using namespace std::string_literals;
+  for (const std::string& text : {"{\"a\": 1 / 2}"s, "{\"a\": /}"s, "/"s, "{\"a\": \0}"s, "\0\0"s, "[1, 2\0, 3]"s}) {
+    EXPECT_FALSE(check_json_text(text).has_value()) << text;
+  }
+  // Past the stray byte the scan still sees a key written twice.
+  const auto twice = check_json_text("{\"a\": 1 / 2, \"a\": \0}"s);
+  ASSERT_TRUE(twice.has_value());
+  EXPECT_EQ(twice->column, 14);
+}
+
+// A key written twice that is not UTF-8 is still reported: its path shows the bad bytes replaced.
+TEST(JsonTextCheck, AKeyThatIsNotUtf8IsReportedWithItsBytesReplaced) {
+  const auto twice = check_json_text("{\"a\": {\"\x8c x\": 1, \"\x8c x\": 2, \"b\": {[[}}}");
+  ASSERT_TRUE(twice.has_value());
+  EXPECT_EQ(twice->dotted_path(), "a[\"\xef\xbf\xbd x\"]");
+  const auto deeper = check_json_text("{\"\x8c x\": {\"b\": 1, \"b\": 2}}");
+  ASSERT_TRUE(deeper.has_value());
+  EXPECT_EQ(deeper->dotted_path(), "[\"\xef\xbf\xbd x\"].b");
+}
+
 }  // namespace
 }  // namespace hb
