@@ -15,7 +15,7 @@
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/animator_controller.h"
 #include "platform/core/assets.h"
-#include "platform/core/json_text_check.h"
+#include "platform/animation/asset_json.h"
 
 namespace {
 
@@ -28,11 +28,11 @@ hb::AssetLibrary& library() {
   return *lib;
 }
 
+// The loader's own reading of a file's text; a refusal here is an AssetError like any other.
 std::optional<nlohmann::json> json_of(const std::string& text) {
-  if (hb::check_json_text(text)) return std::nullopt;
   try {
-    return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error&) {
+    return hb::anim_json::parse_text(text, "fuzz.json");
+  } catch (const hb::AssetError&) {
     return std::nullopt;
   }
 }

@@ -120,6 +120,11 @@ def fuzz(args):
     runs = refused = 0
     start = time.monotonic()
     with tempfile.TemporaryDirectory() as work:
+        # The corpus as it stands first, as libFuzzer does: the inputs that once crashed stay
+        # regression tests.
+        for plan_text, overlay_text in pairs:
+            runs += 1
+            refused += 0 if render_one(work, plan_text, overlay_text, common) else 1
         while time.monotonic() - start < args.seconds:
             plan_text, overlay_text = rng.choice(pairs)
             if rng.random() < 0.8:
