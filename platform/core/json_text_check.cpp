@@ -32,7 +32,7 @@ std::pair<int, int> line_column(std::string_view text, std::size_t offset) {
   return {line, static_cast<int>(offset - line_start) + 1};
 }
 
-// Where a bare word ends. A NUL is not one of these (strchr would have matched the terminator).
+// Where a bare word ends.
 bool is_delimiter(char c) { return std::string_view(",]}: \t\r\n/\"{[").find(c) != std::string_view::npos; }
 
 class Scanner {
@@ -40,6 +40,11 @@ class Scanner {
   Scanner(std::string_view text, int max_depth) : text_(text), max_depth_(max_depth) {}
 
   std::optional<JsonTextProblem> run() {
+    // The JSON reader takes a NUL for the end of the text and would load the part before it
+    // as if it were the whole file.
+    if (const std::size_t nul = text_.find('\0'); nul != std::string_view::npos) {
+      return problem(nul, {}, "a NUL byte: the file is damaged or is not text");
+    }
     while (skip_space()) {
       const char c = text_[pos_];
       if (c == '{' || c == '[') {
@@ -83,7 +88,7 @@ class Scanner {
           }
         }
       } else {
-        // A bare word (a number, true, null) or a stray byte (a lone '/', a NUL): at least one
+        // A bare word (a number, true, null) or a stray byte (a lone '/'): at least one
         // byte is stepped over, or the scan would stand still on it for ever.
         ++pos_;
         while (pos_ < text_.size() && !is_delimiter(text_[pos_])) ++pos_;
