@@ -48,7 +48,7 @@ soak_monkey() {
     || { echo "monkey: build failed"; return 1; }
   local log=build/release/soak-monkey.log start=$SECONDS
   if HB_MONKEY_SEEDS=$seeds HB_MONKEY_ACTIONS=$actions timeout "$budget" \
-      build/release/hb_tests --gtest_filter='Scenes/MonkeyRun.*' >"$log" 2>&1; then
+      build/release/hb_tests --gtest_filter='monkey/MonkeyRun.*' >"$log" 2>&1; then
     grep '^monkey ' "$log"
     echo "monkey: $(grep -c '^monkey ' "$log") scenes, $(grep -o '[0-9]* frames' "$log" | awk '{s+=$1} END {print s}') frames in $((SECONDS - start)) s, no rule broken"
   else

@@ -6,7 +6,7 @@
 // the screen, and no error in the log. A failure names the scene, the seed, the action and
 // the frame, so the run can be repeated.
 //   HB_MONKEY_SEEDS=N (default 2) and HB_MONKEY_ACTIONS=N (default 600) make it longer;
-//   scripts/soak.sh runs it so.
+//   scripts/soak.sh runs it so. HB_MONKEY_TRACE=1 prints every action.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -79,6 +79,7 @@ class Monkey {
   void play(int actions) {
     for (action_ = 0; action_ < actions && !::testing::Test::HasFailure(); ++action_) {
       const int frames = act();
+      if (trace_) std::printf("%s action %d: %s\n", scene_.c_str(), action_, last_.c_str());
       for (int f = 0; f < frames && !::testing::Test::HasFailure(); ++f) {
         engine_.frame();
         ++frame_;
@@ -164,7 +165,6 @@ class Monkey {
     if (buttons.empty()) return;
     const ui::UiElement& chosen = buttons[static_cast<std::size_t>(pick(static_cast<int>(buttons.size())))];
     last_ = "tap " + chosen.object->path();
-    if (std::getenv("HB_MONKEY_TRACE")) std::printf("%s\n", last_.c_str());
     ui->press(chosen.rect.center());
   }
 
@@ -220,6 +220,7 @@ class Monkey {
   Ref<Joystick> joystick_;
   int action_ = 0;
   int frame_ = 0;
+  const bool trace_ = std::getenv("HB_MONKEY_TRACE") != nullptr;
   std::string last_ = "none";
 };
 
@@ -254,7 +255,7 @@ TEST_P(MonkeyRun, RandomInputKeepsEveryRuleOnEveryFrame) {
 
 std::string scene_name(const ::testing::TestParamInfo<std::string>& scene) { return "scene_" + scene.param; }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, MonkeyRun, ::testing::ValuesIn(scenes()), scene_name);
+INSTANTIATE_TEST_SUITE_P(monkey, MonkeyRun, ::testing::ValuesIn(scenes()), scene_name);
 
 }  // namespace
 }  // namespace hb

@@ -168,12 +168,16 @@ struct Case {
   const char* loaded_in;
 };
 
-// Every shift with every culture saving, each loading in another culture (and in the same one
-// for one shift), so each culture meets each clock move on both sides.
+// Every shift with every culture saving, each loading in the same culture and in another, so
+// each culture meets each clock move on both sides, read back and unreadable.
 std::vector<Case> cases() {
   std::vector<Case> all;
   for (int s = 0; s < static_cast<int>(std::size(kShifts)); ++s) {
-    for (int i = 0; i < kLocaleCount; ++i) all.push_back({kShifts[s], kLocales[i], kLocales[(i + s + 1) % kLocaleCount]});
+    for (int i = 0; i < kLocaleCount; ++i) {
+      all.push_back({kShifts[s], kLocales[i], kLocales[i]});
+      const int other = (i + s % (kLocaleCount - 1) + 1) % kLocaleCount;  // never i itself
+      all.push_back({kShifts[s], kLocales[i], kLocales[other]});
+    }
   }
   return all;
 }
@@ -220,20 +224,22 @@ TEST_P(ClocksAndCultures, MetersStayInRangeNoVideoPaysTwiceAndNothingLocksLonger
     EXPECT_TRUE(paid) << "a day later the set begins again";
   }
 
-  // Back a full period (and a second) later, whatever the stored starts said: the clocks ran.
-  auto reopen_after = [&](double seconds) {
-    t = session->engine.clock().now();
-    t.utc_ticks += static_cast<std::int64_t>(seconds) * kTicksPerSecond;
+  // Back just after a full period from the reopening, whatever the stored starts said (a start
+  // ahead of the clock counts from the reopening): each clock has run out.
+  const LocalMoment reopened = t;
+  auto reopen_at = [&](double seconds_after_reopening) {
+    t = reopened;
+    t.utc_ticks += static_cast<std::int64_t>(seconds_after_reopening) * kTicksPerSecond;
     session.reset();
     session = std::make_unique<Session>(folder.path(), t);
   };
   const int energy_before = session->prefs().get_int(keys::kCurrentEnergy);
-  reopen_after(kHour + 1);
+  reopen_at(kHour + 10);
   expect_in_range(*session, "an hour later");
   if (energy_before < 5) {
     EXPECT_GT(session->prefs().get_int(keys::kCurrentEnergy), energy_before) << "the hour ran out";
   }
-  reopen_after(kDay + 1);
+  reopen_at(kDay + 10);
   expect_in_range(*session, "a day later");
   const int card_before = session->prefs().get_int(keys::kActive_Reward);
   EXPECT_LT(card_before, 5) << "the cool-down lasted longer than its 24 hours";
@@ -250,7 +256,7 @@ std::string case_name(const ::testing::TestParamInfo<Case>& info) {
   return std::string(info.param.shift.name) + "_" + tidy(info.param.saved_in) + "_to_" + tidy(info.param.loaded_in);
 }
 
-INSTANTIATE_TEST_SUITE_P(SaveMoveLoad, ClocksAndCultures, ::testing::ValuesIn(cases()), case_name);
+INSTANTIATE_TEST_SUITE_P(clock_and_culture, ClocksAndCultures, ::testing::ValuesIn(cases()), case_name);
 
 }  // namespace
 }  // namespace hb
