@@ -113,6 +113,12 @@ TEST_F(AnimationLoaderTest, NamesThatLeaveTheFolderAreRefused) {
   }
 }
 
+TEST_F(AnimationLoaderTest, ANameTooLongForTheFileSystemIsNoSuchClip) {
+  const std::string name(5000, 'd');
+  const std::string message = load_error([&] { library->get<AnimationClip>(name); });
+  EXPECT_THAT(message, HasSubstr("no such animation clip"));
+}
+
 TEST_F(AnimationLoaderTest, SceneFieldNamesTheControllerAsset) {
   register_animation_types(Registry::instance());
   write("clips/wave.json", R"({"length": 1})");
