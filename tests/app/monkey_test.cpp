@@ -1,5 +1,5 @@
-// The monkey: random taps (mostly on the buttons on the screen, some anywhere), the window's
-// keys, joystick pushes, adverts closed and the app left and resumed, thousands a run, headless on the shipped scenes: the menu, every
+// The monkey: random taps (mostly on the buttons on the screen, some anywhere), typing into a
+// selected field, the window's keys, joystick pushes, adverts closed and the app left and resumed, thousands a run, headless on the shipped scenes: the menu, every
 // house and the city, on several seeds. Wherever the taps lead (a house from the menu, the
 // menu from a result panel), after every frame the game must hold: the time scale 0 or 1,
 // cash and experience not negative, the play meter within 0..6, at most one result panel on
@@ -28,6 +28,7 @@
 #include "platform/packages/joystick.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/button.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/ui_system.h"
 #include "rewards/timed_rewards_energy.h"
 #include "state/keys.h"
@@ -64,11 +65,15 @@ void shown_panels(const Object& object, std::vector<std::string>& out) {
 
 class Monkey {
  public:
-  Monkey(const std::string& scene, std::uint64_t seed) : scene_(scene), rng_(seed), engine_(options(folder_, seed)) {
+  // A fresh install opens the menu on the profile screen; otherwise a returning player with
+  // some money, so the shop and the house cards are in reach.
+  Monkey(const std::string& scene, std::uint64_t seed, bool fresh_install)
+      : scene_(scene), rng_(seed), engine_(options(folder_, seed)) {
     reset_statics();
-    // A returning player with some money, so the shop and the house cards are in reach.
-    engine_.prefs().set_int(keys::kFirstTime, 1);
-    engine_.prefs().set_int(keys::kCash, 500);
+    if (!fresh_install) {
+      engine_.prefs().set_int(keys::kFirstTime, 1);
+      engine_.prefs().set_int(keys::kCash, 500);
+    }
     const std::vector<std::string> refused = app::sim::load_start_scene(engine_.world(), scene);
     EXPECT_TRUE(refused.empty()) << scene << ": " << (refused.empty() ? "" : refused.front());
     log_path_ = folder_ / app::kLogFileName;
@@ -121,6 +126,12 @@ class Monkey {
       network->close_full_screen(pick(2) == 0);
       return 1;
     }
+    // A player who selected a field mostly types into it next.
+    auto* ui = engine_.world().service<ui::UiSystem>();
+    if (ui && ui->focused_field() && pick(3) != 0) {
+      type_into_field();
+      return 1 + pick(4);
+    }
     const int roll = pick(100);
     if (roll < 2) {
       last_ = "leave the app and come back";
@@ -134,7 +145,7 @@ class Monkey {
       tap_button();
     } else if (roll < 70) {
       last_ = "tap anywhere";
-      if (auto* ui = engine_.world().service<ui::UiSystem>()) {
+      if (ui) {
         const glm::vec2 size = ui->screen_size();
         ui->press({(unit() + 1) * 0.5f * size.x, (unit() + 1) * 0.5f * size.y});
       }
@@ -160,12 +171,27 @@ class Monkey {
     std::vector<ui::UiElement> buttons;
     for (const ui::UiElement& e : ui->elements()) {
       const auto* button = e.object->get_component<ui::Button>();
-      if (button && button->enabled() && button->interactable) buttons.push_back(e);
+      const auto* field = e.object->get_component<ui::InputField>();
+      if ((button && button->enabled() && button->interactable) || (field && field->enabled())) buttons.push_back(e);
     }
     if (buttons.empty()) return;
     const ui::UiElement& chosen = buttons[static_cast<std::size_t>(pick(static_cast<int>(buttons.size())))];
     last_ = "tap " + chosen.object->path();
     ui->press(chosen.rect.center());
+  }
+
+  // Typing into the field a tap selected (the profile name): letters, digits, blanks, accents,
+  // a byte that is not UTF-8, a rubout; then the edit ends. Nothing when no field is selected.
+  void type_into_field() {
+    auto* ui = engine_.world().service<ui::UiSystem>();
+    if (!ui || !ui->focused_field()) return;
+    static const std::string kPieces[] = {"a", "Z", "7", " ", "é", "名", "\xff", "'", "%s", "\\"};
+    std::string typed;
+    for (int i = pick(12); i >= 0; --i) typed += kPieces[pick(static_cast<int>(std::size(kPieces)))];
+    last_ = "type \"" + typed + "\"";
+    ui->type_text(typed);
+    if (pick(4) == 0) ui->erase_last();
+    ui->submit();
   }
 
   void release_joystick() {
@@ -240,7 +266,8 @@ TEST_P(MonkeyRun, RandomInputKeepsEveryRuleOnEveryFrame) {
   std::set<std::string> seen;
   for (int seed = 1; seed <= seeds && !HasFailure(); ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    Monkey monkey(GetParam(), static_cast<std::uint64_t>(seed) * 7919u + std::hash<std::string>{}(GetParam()) % 1000u);
+    Monkey monkey(GetParam(), static_cast<std::uint64_t>(seed) * 7919u + std::hash<std::string>{}(GetParam()) % 1000u,
+                  seed % 2 == 1);
     monkey.play(actions);
     frames += monkey.frames_played();
     log_lines += monkey.log_lines();
