@@ -19,7 +19,9 @@ void check_name(std::string_view kind, std::string_view name) {
 std::filesystem::path asset_file(const std::filesystem::path& folder, std::string_view kind, std::string_view name) {
   check_name(kind, name);
   std::filesystem::path file = folder / (std::string(name) + ".json");
-  if (!std::filesystem::is_regular_file(file)) {
+  // A name the file system refuses (too long, say) is no such asset, not an exception.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
     throw AssetError(file.string() + ": no such " + std::string(kind) + " \"" + std::string(name) + "\"");
   }
   return file;

@@ -84,15 +84,19 @@ Json read_file(const std::filesystem::path& path) {
   if (!in) throw AssetError(path.string() + ": cannot open the file");
   std::stringstream stream;
   stream << in.rdbuf();
-  const std::string text = stream.str();
+  return parse_text(stream.str(), path.string());
+}
+
+Json parse_text(std::string_view text, const std::string& file) {
   if (std::optional<JsonTextProblem> bad = check_json_text(text)) {
-    throw AssetError(path.string() + ":" + std::to_string(bad->line) + ":" + std::to_string(bad->column) + ": " +
+    throw AssetError(file + ":" + std::to_string(bad->line) + ":" + std::to_string(bad->column) + ": " +
                      bad->slashed_path() + ": " + bad->message);
   }
   try {
     return Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    throw AssetError(path.string() + ": " + e.what());
+  } catch (const Json::exception& e) {
+    // Syntax errors, and the rest the parser throws: a number too large for a double, say.
+    throw AssetError(file + ": " + e.what());
   }
 }
 

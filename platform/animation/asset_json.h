@@ -48,5 +48,7 @@ std::string child(std::string_view where, std::size_t index);
 
 // Parses the whole file; a syntax error names the file and nlohmann's line and column.
 Json read_file(const std::filesystem::path& path);
+// The same for text already read; `file` names it in messages.
+Json parse_text(std::string_view text, const std::string& file);
 
 }  // namespace hb::anim_json

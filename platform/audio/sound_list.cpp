@@ -82,7 +82,7 @@ SoundList SoundList::parse(std::string_view json_text, std::string_view where) {
   Json j;
   try {
     j = Json::parse(json_text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // a syntax error, or a number too large for a double
     throw SoundListError(std::string(where) + ": " + e.what());
   }
   if (!j.is_object() || !j.contains("sounds") || !j["sounds"].is_array())

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <map>
 #include <tuple>
 
@@ -33,11 +32,19 @@ std::pair<int, int> line_column(std::string_view text, std::size_t offset) {
   return {line, static_cast<int>(offset - line_start) + 1};
 }
 
+// Where a bare word ends.
+bool is_delimiter(char c) { return std::string_view(",]}: \t\r\n/\"{[").find(c) != std::string_view::npos; }
+
 class Scanner {
  public:
   Scanner(std::string_view text, int max_depth) : text_(text), max_depth_(max_depth) {}
 
   std::optional<JsonTextProblem> run() {
+    // The JSON reader takes a NUL for the end of the text and would load the part before it
+    // as if it were the whole file.
+    if (const std::size_t nul = text_.find('\0'); nul != std::string_view::npos) {
+      return problem(nul, {}, "a NUL byte: the file is damaged or is not text");
+    }
     while (skip_space()) {
       const char c = text_[pos_];
       if (c == '{' || c == '[') {
@@ -81,7 +88,10 @@ class Scanner {
           }
         }
       } else {
-        while (pos_ < text_.size() && !std::strchr(",]}: \t\r\n/\"{[", text_[pos_])) ++pos_;
+        // A bare word (a number, true, null) or a stray byte (a lone '/'): at least one
+        // byte is stepped over, or the scan would stand still on it for ever.
+        ++pos_;
+        while (pos_ < text_.size() && !is_delimiter(text_[pos_])) ++pos_;
       }
     }
     return std::nullopt;
@@ -169,7 +179,9 @@ std::string JsonTextProblem::dotted_path() const {
     } else if (plain_key(step.key)) {
       out += (out.empty() ? "" : ".") + step.key;
     } else {
-      out += "[" + nlohmann::json(step.key).dump() + "]";
+      // The key is raw bytes from a file not yet parsed: bytes that are not UTF-8 are shown
+      // replaced rather than thrown over, so the problem is still reported.
+      out += "[" + nlohmann::json(step.key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "]";
     }
   }
   return out;

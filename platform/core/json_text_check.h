@@ -34,7 +34,8 @@ struct JsonTextProblem {
   std::string slashed_path() const;  // /objects/0/children/2/odd key
 };
 
-// The first problem in reading order, or nothing. Text that is not well-formed JSON is left to
+// A NUL byte anywhere is refused first (the parser would stop at it and load what came
+// before). Then the first problem in reading order, or nothing. Text that is not well-formed JSON is left to
 // the parser to report: the check stops quietly where the text stops making sense. Comments
 // (// and /* */) are skipped, as the scene reader allows them.
 std::optional<JsonTextProblem> check_json_text(std::string_view text, int max_depth = kMaxJsonDepth);

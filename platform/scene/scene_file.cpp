@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -72,7 +71,9 @@ class PositionScanner {
     } else if (c == '"') {
       string_token();
     } else {
-      while (pos_ < text_.size() && !std::strchr(",]} \t\r\n/", text_[pos_])) ++pos_;
+      // At least one byte, so that a text out of step with its document cannot hold the scan.
+      ++pos_;
+      while (pos_ < text_.size() && std::string_view(",]} \t\r\n/").find(text_[pos_]) == std::string_view::npos) ++pos_;
     }
   }
 

@@ -556,10 +556,24 @@ class Builder(MarkedThings):
                               components_=[mesh(FURNITURE_COLOURS["exit"], emissive=True),
                                            box_collider(trigger=True)]))
 
+    def number_option(self, mark, key, default):
+        """A mark's numeric option (intensity=0.8), refused on the mark's line when it is not a
+        finite number."""
+        text = mark.options.get(key)
+        if text is None:
+            return default
+        try:
+            value = float(text)
+        except ValueError:
+            value = None
+        if value is None or not math.isfinite(value):
+            raise PlanError(self.plan.path, mark.line, 1, f"mark {mark.name}: {key}={text} is not a number")
+        return value
+
     def lamp(self, g, groups, r, c, mark):
         b = g.storey.base
-        intensity = float(mark.options.get("intensity", 0.8))
-        range_ = float(mark.options.get("range", 5))
+        intensity = self.number_option(mark, "intensity", 0.8)
+        range_ = self.number_option(mark, "range", 5)
         x, z = g.x(c), g.z(r)
         groups["Lights"].append(obj(mark.name, position=(x, b + 1.2, z), scale=(0.28, 0.28, 0.28), components_=[
             mesh(FURNITURE_COLOURS["lamp"], "sphere", emissive=True),

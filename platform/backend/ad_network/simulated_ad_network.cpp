@@ -337,8 +337,9 @@ void SimulatedAdNetwork::hold_step(double real_seconds) { advance(real_seconds);
 
 void SimulatedAdNetwork::application_pause(World& /*world*/, bool paused) {
   const AppState state = paused ? AppState::background : AppState::foreground;
-  for (const auto& [id, listener] : app_state_listeners_) {
-    deliver([listener, state] { listener(state); });
+  // Each listener is copied into its call (clang 14 cannot capture a structured binding).
+  for (const auto& entry : app_state_listeners_) {
+    deliver([listener = entry.second, state] { listener(state); });
   }
 }
 

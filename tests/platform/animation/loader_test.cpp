@@ -77,6 +77,14 @@ TEST_F(AnimationLoaderTest, SyntaxErrorNamesTheFileAndLine) {
   EXPECT_THAT(message, HasSubstr("line 3"));
 }
 
+// The parser throws more than syntax errors; each is still the clip's refusal, not a crash.
+TEST_F(AnimationLoaderTest, ANumberTooLargeForTheParserIsRefusedWithTheFile) {
+  write("clips/huge.json", R"({"length": 1e99999})");
+  const std::string message = load_error([&] { library->get<AnimationClip>("huge"); });
+  EXPECT_THAT(message, HasSubstr("huge.json"));
+  EXPECT_THAT(message, HasSubstr("number overflow"));
+}
+
 TEST_F(AnimationLoaderTest, DepthPastTheLimitAndKeysWrittenTwiceAreRefusedWithLineAndPath) {
   write("clips/deep.json", "{\"length\": 1,\n \"tracks\": " + std::string(100000, '[') + std::string(100000, ']') + "}");
   std::string message = load_error([&] { library->get<AnimationClip>("deep"); });
@@ -103,6 +111,12 @@ TEST_F(AnimationLoaderTest, NamesThatLeaveTheFolderAreRefused) {
   for (const char* name : {"../clips/inside", "/etc/passwd", "", "a\\b"}) {
     EXPECT_THAT(load_error([&] { library->get<AnimationClip>(name); }), HasSubstr("bad animation clip name")) << name;
   }
+}
+
+TEST_F(AnimationLoaderTest, ANameTooLongForTheFileSystemIsNoSuchClip) {
+  const std::string name(5000, 'd');
+  const std::string message = load_error([&] { library->get<AnimationClip>(name); });
+  EXPECT_THAT(message, HasSubstr("no such animation clip"));
 }
 
 TEST_F(AnimationLoaderTest, SceneFieldNamesTheControllerAsset) {

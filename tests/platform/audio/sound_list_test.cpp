@@ -72,6 +72,7 @@ TEST(SoundList, RefusesBrokenEntriesNamingTheEntry) {
        "list.json:1:73: /sounds/0/text: the key \"text\" is written twice"},
       {"too deep", R"({"sounds": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]})",
        "deeper than 64 levels"},
+      {"number too large", R"({"sounds": [], "gain": 1e99999})", "number overflow"},
   };
   for (const Case& c : cases) {
     try {

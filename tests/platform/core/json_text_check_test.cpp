@@ -74,5 +74,42 @@ TEST(JsonTextCheck, TextItCannotFollowIsLeftToTheParser) {
   }
 }
 
+// These once stopped the scan on their byte for ever, hanging every loader of a damaged file.
+TEST(JsonTextCheck, AStrayByteEndsTheScanInsteadOfHangingIt) {
+  for (const char* text : {"{\"a\": 1 / 2}", "{\"a\": /}", "/", "[1, 2 /, 3]"}) {
+    EXPECT_FALSE(check_json_text(text).has_value()) << text;
+  }
+  // Past the stray byte the scan still sees a key written twice.
+  const auto twice = check_json_text("{\"a\": 1 / 2, \"a\": 3}");
+  ASSERT_TRUE(twice.has_value());
+  EXPECT_EQ(twice->column, 14);
+}
+
+// The JSON reader stops at a NUL and would load the part before it as the whole file.
+TEST(JsonTextCheck, ANulByteIsRefusedWhereItStands) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string text;
+    int line, column;
+  };
+  for (const Case& c : {Case{"{\"a\": 1}\0{\"b\": 2}"s, 1, 9}, Case{"// note\0\n{}"s, 1, 8},
+                        Case{"{\n  \"a\": \"x\0y\"\n}"s, 2, 10}, Case{"\0"s, 1, 1}}) {
+    const auto bad = check_json_text(c.text);
+    ASSERT_TRUE(bad.has_value()) << c.text;
+    EXPECT_EQ(bad->message, "a NUL byte: the file is damaged or is not text");
+    EXPECT_EQ(std::make_pair(bad->line, bad->column), std::make_pair(c.line, c.column)) << c.text;
+  }
+}
+
+// A key written twice that is not UTF-8 is still reported: its path shows the bad bytes replaced.
+TEST(JsonTextCheck, AKeyThatIsNotUtf8IsReportedWithItsBytesReplaced) {
+  const auto twice = check_json_text("{\"a\": {\"\x8c x\": 1, \"\x8c x\": 2, \"b\": {[[}}}");
+  ASSERT_TRUE(twice.has_value());
+  EXPECT_EQ(twice->dotted_path(), "a[\"\xef\xbf\xbd x\"]");
+  const auto deeper = check_json_text("{\"\x8c x\": {\"b\": 1, \"b\": 2}}");
+  ASSERT_TRUE(deeper.has_value());
+  EXPECT_EQ(deeper->dotted_path(), "[\"\xef\xbf\xbd x\"].b");
+}
+
 }  // namespace
 }  // namespace hb

@@ -184,6 +184,23 @@ class Dogs(unittest.TestCase):
                 self.assertIn(words, caught.exception.message)
 
 
+class LampOptions(unittest.TestCase):
+    def test_a_lamp_option_that_is_not_a_number_is_refused_on_its_mark_line(self):
+        for value in ("1..", "bright", "nan", "inf"):
+            with self.subTest(value):
+                text = with_cells(ROOM, "l....", "..P..", ".....") + f"mark l lamp Hall intensity={value}\n"
+                with self.assertRaises(fp.PlanError) as caught:
+                    build(text)
+                self.assertEqual(caught.exception.line, 10)
+                self.assertIn(f"intensity={value} is not a number", caught.exception.message)
+
+    def test_a_lamp_takes_its_numbers(self):
+        text = with_cells(ROOM, "l....", "..P..", ".....") + "mark l lamp Hall intensity=1.5 range=7\n"
+        lamp = find(build(text)["objects"], "House/Ground/Lights/Hall")
+        light = [c["fields"] for c in lamp["components"] if c["type"] == "Light"][0]
+        self.assertEqual((light["intensity"], light["range"]), (1.5, 7))
+
+
 class Movers(unittest.TestCase):
     STREET = ROOM.replace("|         |\n| #######", "|  vvvvvv |\n| #######", 1)
 
