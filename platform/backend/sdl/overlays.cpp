@@ -78,10 +78,11 @@ bool draw_settings_panel(PlayerSettings& settings, ImFont* font) {
   ImGui::PushFont(font);
   ImGui::SetNextWindowPos({8, 200}, ImGuiCond_FirstUseEver);
   ImGui::Begin("Settings (F1)", nullptr, kPanelFlags);
-  bool changed = ImGui::SliderInt("look sensitivity %", &settings.look_sensitivity, kMinLookSensitivity,
-                                  kMaxLookSensitivity);
+  bool changed = ImGui::SliderInt("look left-right %", &settings.look_sensitivity_x, kLookRange.min, kLookRange.max);
+  changed |= ImGui::SliderInt("look up-down %", &settings.look_sensitivity_y, kLookRange.min, kLookRange.max);
   changed |= ImGui::Checkbox("invert looking up and down", &settings.look_invert);
   changed |= ImGui::Checkbox("captions for sounds and voices", &settings.captions);
+  ImGui::TextUnformatted("Everything else, and the keys: Settings in the menu or the pause panel");
   ImGui::Separator();
   ImGui::TextUnformatted("WASD / arrows move, drag to look, Shift run");
   ImGui::TextUnformatted("E / Space act, Esc / P pause, F11 full screen, F3 debug");
