@@ -81,6 +81,10 @@ class Runner {
   // The advert network's commands live in sim_ads.cpp.
   Result run_step(const AdNetworkStep& step);
   Result run_step(const ExpectAdvert& step);
+  // Raw input and what it did live in sim_input.cpp.
+  Result run_step(const InputStep& step);
+  Result run_step(const ExpectInput& step);
+  void hold_frames(double seconds);
 
   Engine& engine_;
   std::ostream& out_;

@@ -372,8 +372,11 @@ void Session::draw_panels() {
   if (const auto* network = world_.service<SimulatedAdNetwork>()) gl::draw_adverts(*network, screen, fonts_.for_size(36));
   const PlayerSettings& settings = controls_.settings();
   if (settings.captions) {
-    if (const Audio* audio = world_.service<Audio>())
-      gl::draw_captions(audio->active_captions(), screen, fonts_.for_size(36));
+    if (const Audio* audio = world_.service<Audio>()) {
+      std::optional<gl::Listener> listener;
+      if (scene_.has_camera) listener = gl::Listener{scene_.camera.position, scene_.camera.forward};
+      gl::draw_captions(audio->heard_captions(), listener, screen, fonts_.for_size(36), settings.caption_size);
+    }
   }
   if (show_debug_) {
     stats_.voices = 0;
