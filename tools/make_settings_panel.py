@@ -113,7 +113,8 @@ def panel():
     rows = [row(n, l, k, -880, TOP + i * STEP) for i, (n, l, k) in enumerate(LEFT)]
     rows += [row(n, l, k, 20, TOP + i * STEP) for i, (n, l, k) in enumerate(RIGHT)]
     bottom = TOP + len(RIGHT) * STEP
-    return {"name": "Panel", "components": [rect(-910, -500, 910, 500), {"type": "Image", "fields": {"color": PANEL}}],
+    # Clear of the advert banner along the bottom of the screen.
+    return {"name": "Panel", "components": [rect(-910, -500, 910, 390), {"type": "Image", "fields": {"color": PANEL}}],
             "children": [
                 text("Title", "Settings", rect(-600, -490, 600, -400), 58, GOLD),
                 button("Close", "X", rect(-110, 10, -10, 110, (1, 0)), [call("Close")], DANGER, 48),

@@ -327,6 +327,7 @@ bool Session::draw() {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
+  painter_.set_text_scale(static_cast<float>(controls_.settings().text_size) / 100.0f);
   stats_.ui_elements = painter_.paint(world_, *ImGui::GetBackgroundDrawList(), world_.time().real_time);
   note_scene_stats(drawn);
   draw_panels();
