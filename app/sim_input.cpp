@@ -84,25 +84,29 @@ Runner::Result Runner::run_step(const InputStep& step) {
       break;
     }
     case InputStep::Kind::stick: {
+      // The stick stays where it was pushed, as a resting thumb leaves it, until pushed
+      // again ("input stick left 0 0 0" lets go). Controllers report y positive downwards.
       const bool left = step.name == "left";
-      // Controllers report y positive downwards.
       controls.handle(StickEvent{left ? StickAxis::left_x : StickAxis::right_x, step.x});
       controls.handle(StickEvent{left ? StickAxis::left_y : StickAxis::right_y, -step.y});
       hold_frames(step.seconds);
-      controls.handle(StickEvent{left ? StickAxis::left_x : StickAxis::right_x, 0.0f});
-      controls.handle(StickEvent{left ? StickAxis::left_y : StickAxis::right_y, 0.0f});
-      break;
+      return Result::done();
     }
     case InputStep::Kind::finger: {
-      constexpr int kFinger = 7;
+      // The finger stays down until `input lift`, so what it holds can be checked.
       const glm::vec2 at{step.x, step.y};
-      controls.handle(PointerEvent{PointerPhase::down, kFinger, at});
+      finger_at_ = at + glm::vec2{step.dx, step.dy};
+      controls.handle(PointerEvent{PointerPhase::down, kSimFinger, at});
       engine_.frames(1);
-      controls.handle(PointerEvent{PointerPhase::move, kFinger, at + glm::vec2{step.dx, step.dy}});
+      controls.handle(PointerEvent{PointerPhase::move, kSimFinger, *finger_at_});
       hold_frames(step.seconds);
-      controls.handle(PointerEvent{PointerPhase::up, kFinger, at + glm::vec2{step.dx, step.dy}});
-      break;
+      return Result::done();
     }
+    case InputStep::Kind::lift:
+      if (!finger_at_) throw StepError{"no finger is down (input finger puts one down)"};
+      controls.handle(PointerEvent{PointerPhase::up, kSimFinger, *finger_at_});
+      finger_at_.reset();
+      break;
   }
   // The release is read at the next frame, as in the window.
   engine_.frames(1);
@@ -139,6 +143,18 @@ Runner::Result Runner::run_step(const ExpectInput& step) {
       const glm::vec2 h = heading_of(*object);
       const float v = step.kind == ExpectInput::Kind::yaw ? h.x : h.y;
       return Result::check(angle_gap(v, step.x) < 0.5f, number(v));
+    }
+    case ExpectInput::Kind::caption:
+    case ExpectInput::Kind::warning: {
+      const Audio* audio = world.service<Audio>();
+      if (!audio) throw StepError{"this run has no audio service"};
+      std::string found;
+      bool ok = false;
+      for (const HeardCaption& c : audio->heard_captions()) {
+        found += (found.empty() ? "" : ", ") + quote(c.text) + (c.warning ? " (warning)" : "");
+        ok = ok || (c.text == step.path && (step.kind == ExpectInput::Kind::caption || c.warning));
+      }
+      return Result::check(ok, found.empty() ? "no caption" : found);
     }
     case ExpectInput::Kind::joystick: {
       const Joystick* joystick = world.find_first<Joystick>();

@@ -9,9 +9,12 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "app/engine.h"
 #include "app/sim_script.h"
@@ -89,6 +92,8 @@ class Runner {
   Engine& engine_;
   std::ostream& out_;
   std::size_t events_before_ = 0;  // lines the event log held when the run began
+  std::optional<glm::vec2> finger_at_;  // where `input finger` holds its finger down
+  static constexpr int kSimFinger = 7;
 };
 
 // A command that cannot run: the runner reports it and stops the script.

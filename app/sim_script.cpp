@@ -306,12 +306,18 @@ Parsed parse_expect(const LineParser& p) {
     return {ExpectInput{what == "yaw" ? ExpectInput::Kind::yaw : ExpectInput::Kind::pitch, p.word(2),
                         read_degrees(p.word(3), what)}};
   }
+  if (what == "caption" || what == "warning") {
+    p.expect_prefix(3, "expect " + what + " TEXT...");
+    return {ExpectInput{what == "caption" ? ExpectInput::Kind::caption : ExpectInput::Kind::warning, p.rest_after(1)},
+            true};
+  }
   if (what == "joystick") {
     p.expect_words(4, "expect joystick X Y");
     return {ExpectInput{ExpectInput::Kind::joystick, "", read_axis(p.word(2), "X"), read_axis(p.word(3), "Y")}};
   }
   throw Bad{"unknown expectation " + quoted(what) +
-            " (expect pref, active, field, text, near, far, scene, event, advert, focus, volume, yaw, pitch or joystick)"};
+            " (expect pref, active, field, text, near, far, scene, event, advert, focus, volume, yaw, pitch, joystick, "
+            "caption or warning)"};
 }
 
 float read_pixels(const std::string& s, std::string_view what) {
@@ -321,7 +327,7 @@ float read_pixels(const std::string& s, std::string_view what) {
 }
 
 Parsed parse_input(const LineParser& p) {
-  if (p.count() < 2) throw Bad{"expected `input key|pad|drag|stick|finger ...`"};
+  if (p.count() < 2) throw Bad{"expected `input key|pad|drag|stick|finger|lift ...`"};
   const std::string& what = p.word(1);
   using K = InputStep::Kind;
   if (what == "key") {
@@ -347,7 +353,11 @@ Parsed parse_input(const LineParser& p) {
     return {InputStep{K::finger, "", read_pixels(p.word(2), "X"), read_pixels(p.word(3), "Y"),
                       read_pixels(p.word(4), "DX"), read_pixels(p.word(5), "DY"), read_seconds(p.word(6))}};
   }
-  throw Bad{"unknown input " + quoted(what) + " (input key, pad, drag, stick or finger)"};
+  if (what == "lift") {
+    p.expect_words(2, "input lift");
+    return {InputStep{K::lift}};
+  }
+  throw Bad{"unknown input " + quoted(what) + " (input key, pad, drag, stick, finger or lift)"};
 }
 
 Parsed parse_command(const LineParser& p) {

@@ -18,9 +18,10 @@
 //   expect advert banner|rect-banner shown|hidden
 //   input key NAME [SECONDS]         input pad NAME
 //   input drag DX DY                 input stick left|right X Y SECONDS
-//   input finger X Y DX DY SECONDS
+//   input finger X Y DX DY SECONDS   input lift
 //   expect focus PATH|none           expect volume PATH VALUE
 //   expect yaw|pitch PATH DEGREES    expect joystick X Y
+//   expect caption TEXT...           expect warning TEXT...
 //
 // A line whose first word starts with '#' is a comment, and so is the rest of a line from a
 // word starting with '#'. TEXT, VALUE and ARG are the rest of the line verbatim (inner blanks
@@ -177,7 +178,7 @@ struct Face {
 // Raw input through the player's controls, as the window gets it: the bindings, the
 // sensitivity, the dead zone and the focus all apply.
 struct InputStep {
-  enum class Kind { key, pad, drag, stick, finger };
+  enum class Kind { key, pad, drag, stick, finger, lift };
   Kind kind = Kind::key;
   std::string name;  // key or button name ("E", "Shift+Tab", "A"); "left"/"right" for a stick
   float x = 0, y = 0;    // drag: pixels; stick: -1..1; finger: where it lands, pixels
@@ -187,9 +188,9 @@ struct InputStep {
 };
 // What the controls and the settings made of it.
 struct ExpectInput {
-  enum class Kind { focus, volume, yaw, pitch, joystick };
+  enum class Kind { focus, volume, yaw, pitch, joystick, caption, warning };
   Kind kind = Kind::focus;
-  std::string path;  // focus: the button or "none"
+  std::string path;  // focus: the button or "none"; caption, warning: the caption's text
   float x = 0, y = 0;
   bool operator==(const ExpectInput&) const = default;
 };

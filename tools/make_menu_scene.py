@@ -681,7 +681,11 @@ def reward_card(i):
         node("Face", [fill()], [
             node("Picture", [rect(-90, -200, 90, -20), image(INK, f"menu/reward_{REWARD_PICTURES[i]}_locked", raycast=False)]),
             node("Status", [rect(84, -236, 150, -170), image(INK, "menu/reward_active", raycast=False)], active=False),
-            node("Highlight", [rect(-164, -250, 164, -242), image(GOLD, raycast=False)], active=False),
+            node("Highlight", [rect(-164, -250, 164, -242), image(GOLD, raycast=False)], [
+                # The gold bar alone tells the current card by colour.
+                node("Cue", [rect(-100, 8, 100, 44, (0.5, 1)), {"type": "Text", "fields": {
+                    "text": "", "font_size": 28, "color": GOLD}}, {"type": "ColourCue", "fields": {"cue": "NEXT"}}]),
+            ], active=False),
         ]),
         # children 1..3: the buttons the set paints; they let taps through to the card, which
         # asks the set for this card (a locked card answers "Reward Not Ready!")

@@ -53,9 +53,11 @@ RIGHT = [
     ("Key_pause", "Pause", "key"),
 ]
 
-TOP = -360   # first row's top edge, from the panel's centre
-STEP = 66
-HEIGHT = 56
+# The panel runs from 500 above the screen's middle to 390 below it (clear of the advert
+# banner); inside it, y counts from the panel's own middle, 445 to each edge.
+TOP = -320   # first row's top edge, below the title and the close button
+STEP = 62
+HEIGHT = 54
 
 
 def rect(x0, y0, x1, y1, anchor=(0.5, 0.5)):
@@ -80,10 +82,12 @@ def call(op, arg=None):
     return b
 
 
-def button(name, caption, box, calls, colour=BUTTON, size=34):
+def button(name, caption, box, calls, colour=BUTTON, size=34, key=None):
     children = [text("Label", caption, fill(), size)] if caption else []
     o = {"name": name, "components": [box, {"type": "Image", "fields": {"color": colour}},
                                       {"type": "Button", "fields": {"on_click": calls}}]}
+    if key:
+        o["components"].append({"type": "KeyShortcut", "fields": {"action": key}})
     if children:
         o["children"] = children
     return o
@@ -116,13 +120,14 @@ def panel():
     # Clear of the advert banner along the bottom of the screen.
     return {"name": "Panel", "components": [rect(-910, -500, 910, 390), {"type": "Image", "fields": {"color": PANEL}}],
             "children": [
-                text("Title", "Settings", rect(-600, -490, 600, -400), 58, GOLD),
-                button("Close", "X", rect(-110, 10, -10, 110, (1, 0)), [call("Close")], DANGER, 48),
+                text("Title", "Settings", rect(-600, -435, 600, -345), 58, GOLD),
+                # Esc and the controller's Start close the panel before they reach what lies under it.
+                button("Close", "X", rect(-110, 10, -10, 110, (1, 0)), [call("Close")], DANGER, 48, "pause"),
                 {"name": "Rows", "components": [fill()], "children": rows},
-                button("ResetControls", "DEFAULT KEYS", rect(420, bottom + 10, 800, bottom + 70), [call("ResetControls")],
+                button("ResetControls", "DEFAULT KEYS", rect(420, bottom + 14, 800, bottom + 70), [call("ResetControls")],
                        BUTTON, 30),
                 text("Hint", "Tab, the arrows or the d-pad move between buttons; Enter or A presses.",
-                     rect(-880, bottom + 10, 400, bottom + 70), 28, DIM, "middle_left"),
+                     rect(-880, bottom + 14, 400, bottom + 70), 28, DIM, "middle_left"),
             ]}
 
 

@@ -89,7 +89,7 @@ TEST(SoundList, RefusesBrokenEntriesNamingTheEntry) {
        "at least two layers"},
       {"voice without text", R"({"sounds": [{"name": "a", "kind": "voice", "source": "s", "caption": "x"}]})", "no \"text\""},
       {"key twice", R"({"sounds": [{"name": "a", "kind": "voice", "source": "s", "text": "x", "caption": "x", "text": "y"}]})",
-       "list.json:1:73: /sounds/0/text: the key \"text\" is written twice"},
+       "list.json:1:88: /sounds/0/text: the key \"text\" is written twice"},
       {"too deep", R"({"sounds": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]})",
        "deeper than 64 levels"},
   };
