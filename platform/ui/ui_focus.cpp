@@ -19,8 +19,12 @@ bool is_within(const Object* hit, const Object& button) {
 
 struct Candidate {
   Object* object;
+  ScreenRect rect;
   glm::vec2 centre;
 };
+
+// How far apart two spans are (0 when they overlap).
+float gap(float a0, float a1, float b0, float b1) { return std::max(0.0f, std::max(a0, b0) - std::min(a1, b1)); }
 
 std::vector<Candidate> candidates(const World& world) {
   std::vector<Candidate> out;
@@ -33,7 +37,7 @@ std::vector<Candidate> candidates(const World& world) {
     const glm::vec2 c = e.rect.center();
     // What a finger at its centre would touch: a panel drawn over it keeps it out.
     if (!screen.contains(c) || !is_within(ui->hit_test(c), *e.object)) continue;
-    out.push_back({e.object, c});
+    out.push_back({e.object, e.rect, c});
   }
   // Reading order; rows within a few pixels count as one row.
   std::stable_sort(out.begin(), out.end(), [](const Candidate& a, const Candidate& b) {
@@ -80,16 +84,22 @@ void UiFocus::move(const World& world, glm::vec2 direction) {
     focused_ = all.front().object;
     return;
   }
-  const glm::vec2 dir = glm::normalize(direction);
+  // Rects, not centres: a wide button under a narrow one is straight below it.
+  const bool vertical = std::abs(direction.y) >= std::abs(direction.x);
+  const int axis = vertical ? 1 : 0;
+  const int side = 1 - axis;
+  const float sign = (vertical ? direction.y : direction.x) > 0 ? 1.0f : -1.0f;
   Object* best = nullptr;
   float best_cost = std::numeric_limits<float>::max();
   for (const Candidate& c : all) {
-    const glm::vec2 d = c.centre - from->centre;
-    const float along = glm::dot(d, dir);
-    const float across = std::abs(d.x * dir.y - d.y * dir.x);
-    if (c.object == from->object || along <= 0.0f || across > along) continue;
+    if (c.object == from->object) continue;
+    // Wholly beyond the focused button's middle that way.
+    const float near_edge = sign > 0 ? c.rect.min[axis] : c.rect.max[axis];
+    if ((near_edge - from->centre[axis]) * sign <= 0.0f) continue;
+    const float along = std::max(0.0f, (near_edge - (sign > 0 ? from->rect.max[axis] : from->rect.min[axis])) * sign);
+    const float across = gap(from->rect.min[side], from->rect.max[side], c.rect.min[side], c.rect.max[side]);
     // Straight ahead wins over nearer but off to the side.
-    const float cost = along + 2.0f * across;
+    const float cost = along + 3.0f * across;
     if (cost < best_cost) {
       best_cost = cost;
       best = c.object;
