@@ -23,7 +23,7 @@ OUT = ROOT / "content" / "prefabs" / "settings_panel.json"
 INK = [1, 1, 1, 1]
 DIM = [0.75, 0.78, 0.85, 1]
 GOLD = [1, 0.82, 0.3, 1]
-PANEL = [0.07, 0.08, 0.12, 0.97]
+PANEL = [0.07, 0.08, 0.12, 1]  # opaque: the pause panel under it must not show through
 BUTTON = [0.2, 0.24, 0.34, 1]
 DANGER = [0.62, 0.2, 0.18, 1]
 
@@ -53,11 +53,12 @@ RIGHT = [
     ("Key_pause", "Pause", "key"),
 ]
 
-# The panel runs from 500 above the screen's middle to 390 below it (clear of the advert
-# banner); inside it, y counts from the panel's own middle, 445 to each edge.
+# The panel runs from 425 above the screen's middle (below a house's loot counter and clock,
+# which draw over the pause panel) to 390 below it (clear of the menu's advert banner);
+# inside it, y counts from the panel's own middle, 407 to each edge.
 TOP = -320   # first row's top edge, below the title and the close button
-STEP = 62
-HEIGHT = 54
+STEP = 60
+HEIGHT = 52
 
 
 def rect(x0, y0, x1, y1, anchor=(0.5, 0.5)):
@@ -118,11 +119,11 @@ def panel():
     rows += [row(n, l, k, 20, TOP + i * STEP) for i, (n, l, k) in enumerate(RIGHT)]
     bottom = TOP + len(RIGHT) * STEP
     # Clear of the advert banner along the bottom of the screen.
-    return {"name": "Panel", "components": [rect(-910, -500, 910, 390), {"type": "Image", "fields": {"color": PANEL}}],
+    return {"name": "Panel", "components": [rect(-910, -425, 910, 390), {"type": "Image", "fields": {"color": PANEL}}],
             "children": [
-                text("Title", "Settings", rect(-600, -435, 600, -345), 58, GOLD),
+                text("Title", "Settings", rect(-600, -400, 600, -330), 54, GOLD),
                 # Esc and the controller's Start close the panel before they reach what lies under it.
-                button("Close", "X", rect(-110, 10, -10, 110, (1, 0)), [call("Close")], DANGER, 48, "pause"),
+                button("Close", "X", rect(-100, 10, -10, 100, (1, 0)), [call("Close")], DANGER, 44, "pause"),
                 {"name": "Rows", "components": [fill()], "children": rows},
                 button("ResetControls", "DEFAULT KEYS", rect(420, bottom + 14, 800, bottom + 70), [call("ResetControls")],
                        BUTTON, 30),
