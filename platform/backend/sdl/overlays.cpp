@@ -83,7 +83,8 @@ void draw_captions(const std::vector<HeardCaption>& captions, const std::optiona
   const float size = std::max(16.0f, 34.0f * ui::overlay_scale(screen)) * static_cast<float>(size_percent) / 100.0f;
   const float pad = size * 0.4f;
   const float wrap = band.size().x - 2.0f * pad - size * 1.4f;
-  const float ring = std::min(screen.x, screen.y) * 0.32f;
+  // Inside the compass strip and clear of the caption band, whichever way it points.
+  const float ring = std::min(screen.x, screen.y) * 0.25f;
   float bottom = band.max.y;
   for (auto it = captions.rbegin(); it != captions.rend(); ++it) {
     const bool pointed = it->warning && listener;
