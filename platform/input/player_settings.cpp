@@ -92,12 +92,14 @@ void load_bindings(const Prefs& prefs, Bindings& b, std::set<std::string>* told)
   Bindings stored = b;
   for (std::size_t i = 0; i < kBoundActions; ++i) {
     const auto a = static_cast<BoundAction>(i);
-    Key k = b.key(a);
+    // An action with nothing stored keeps what the ones before it left it, not the default:
+    // that may have been given away already.
+    Key k = stored.key(a);
     read_binding<Key>(prefs, binding_key(kKeyBindingPrefix, a), &key_named, &bindable, k, told);
     stored.bind(a, k);
   }
   for (BoundAction a : kPadActions) {
-    PadButton p = *b.pad_button(a);
+    PadButton p = *stored.pad_button(a);
     read_binding<PadButton>(prefs, binding_key(kPadBindingPrefix, a), &pad_button_named, &bindable, p, told);
     stored.bind(a, p);
   }

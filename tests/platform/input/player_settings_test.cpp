@@ -105,6 +105,15 @@ TEST(PlayerSettings, TwoActionsStoredOnOneKeyStillReachEveryAction) {
   const Bindings b = load_player_settings(prefs).bindings;
   EXPECT_EQ(b.key(BoundAction::context), input::Key::w);
   EXPECT_EQ(b.key(BoundAction::forward), input::Key::e) << "forward takes context's old key";
+  // The other way round: an earlier action stored on a later one's key, which stores nothing.
+  MemoryPrefs other;
+  other.set_string("hb.key.forward", "E");
+  other.set_string("hb.pad.context", "Start");
+  const Bindings c = load_player_settings(other).bindings;
+  EXPECT_EQ(c.key(BoundAction::forward), input::Key::e);
+  EXPECT_EQ(c.key(BoundAction::context), input::Key::w);
+  EXPECT_EQ(c.pad_button(BoundAction::context), input::PadButton::start);
+  EXPECT_EQ(c.pad_button(BoundAction::pause), input::PadButton::a);
 }
 
 TEST(Bindings, BindingATakenKeySwapsTheTwo) {
