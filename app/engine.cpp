@@ -99,6 +99,7 @@ Engine::Engine(const EngineOptions& options)
 Engine::~Engine() {
   // A run that never reached the menu still delivers the events it kept for the SDK.
   deliver_kept_events(*world_);
+  controls_.reset();
   world_.reset();
   prefs_.reset();
   if (data_dir_ && !data_dir_read_only_) log::close_file();
@@ -159,7 +160,15 @@ void Engine::install_services(const EngineOptions& options) {
   w.add_service<CatchRecorder>();
 }
 
-void Engine::frame() { step_world(*world_, static_cast<float>(frame_time_)); }
+PlayerControls& Engine::controls() {
+  if (!controls_) controls_ = std::make_unique<PlayerControls>(*world_);
+  return *controls_;
+}
+
+void Engine::frame() {
+  if (controls_) controls_->step(static_cast<float>(frame_time_));
+  step_world(*world_, static_cast<float>(frame_time_));
+}
 
 void Engine::frames(int count) {
   for (int i = 0; i < count; ++i) frame();

@@ -31,6 +31,7 @@
 #include <string>
 
 #include "platform/audio/audio_output.h"
+#include "platform/input/player_controls.h"
 #include "platform/services/clock.h"
 #include "platform/services/prefs.h"
 #include "platform/core/world.h"
@@ -102,6 +103,10 @@ class Engine {
   // the run fell back to memory); the store has already logged the same words.
   const std::string& store_note() const { return store_note_; }
 
+  // The player's keys, sticks and fingers, made on the first call; from then every frame
+  // starts with them, as the window's frames do.
+  PlayerControls& controls();
+
   // One frame of the fixed frame time; the clock moves with it.
   void frame();
   void frames(int count);
@@ -120,6 +125,7 @@ class Engine {
   bool on_system_clock_ = false;
   std::unique_ptr<Prefs> prefs_;
   std::unique_ptr<World> world_;  // after prefs_: the world holds a reference to the store
+  std::unique_ptr<PlayerControls> controls_;
 };
 
 }  // namespace hb::app

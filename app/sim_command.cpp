@@ -38,6 +38,10 @@ const char* const kSimHelp =
     "  expect pref int KEY VALUE | expect pref string KEY TEXT...\n"
     "  expect active PATH true|false | expect field PATH COMPONENT FIELD VALUE\n"
     "  expect text PATH TEXT... | expect scene INDEX_OR_NAME\n"
+    "  input key NAME [SECONDS] | input pad NAME | input drag DX DY\n"
+    "  input stick left|right X Y SECONDS | input finger X Y DX DY SECONDS | input lift\n"
+    "  expect focus PATH|none | expect volume PATH VALUE | expect yaw|pitch PATH DEGREES\n"
+    "  expect joystick X Y | expect caption TEXT... | expect warning TEXT...\n"
     "\n"
     "Prints ok or FAIL for each expect, then \"N passed, M failed\"; exits 1 when an\n"
     "expectation failed or a command could not run, 2 when the command line is wrong.\n";

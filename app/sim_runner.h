@@ -9,9 +9,12 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "app/engine.h"
 #include "app/sim_script.h"
@@ -82,10 +85,16 @@ class Runner {
   // The advert network's commands live in sim_ads.cpp.
   Result run_step(const AdNetworkStep& step);
   Result run_step(const ExpectAdvert& step);
+  // Raw input and what it did live in sim_input.cpp.
+  Result run_step(const InputStep& step);
+  Result run_step(const ExpectInput& step);
+  void hold_frames(double seconds);
 
   Engine& engine_;
   std::ostream& out_;
   std::size_t events_before_ = 0;  // lines the event log held when the run began
+  std::optional<glm::vec2> finger_at_;  // where `input finger` holds its finger down
+  static constexpr int kSimFinger = 7;
 };
 
 // A command that cannot run: the runner reports it and stops the script.

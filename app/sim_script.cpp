@@ -303,8 +303,71 @@ Parsed parse_expect(const LineParser& p) {
     }
     return {replay};
   }
+  if (what == "focus") {
+    p.expect_words(3, "expect focus PATH|none");
+    return {ExpectInput{ExpectInput::Kind::focus, p.word(2)}};
+  }
+  if (what == "volume") {
+    p.expect_words(4, "expect volume PATH VALUE");
+    return {ExpectInput{ExpectInput::Kind::volume, p.word(2), static_cast<float>(read_number(p.word(3), "the volume"))}};
+  }
+  if (what == "yaw" || what == "pitch") {
+    p.expect_words(4, "expect " + what + " PATH DEGREES");
+    return {ExpectInput{what == "yaw" ? ExpectInput::Kind::yaw : ExpectInput::Kind::pitch, p.word(2),
+                        read_degrees(p.word(3), what)}};
+  }
+  if (what == "caption" || what == "warning") {
+    p.expect_prefix(3, "expect " + what + " TEXT...");
+    return {ExpectInput{what == "caption" ? ExpectInput::Kind::caption : ExpectInput::Kind::warning, p.rest_after(1)},
+            true};
+  }
+  if (what == "joystick") {
+    p.expect_words(4, "expect joystick X Y");
+    return {ExpectInput{ExpectInput::Kind::joystick, "", read_axis(p.word(2), "X"), read_axis(p.word(3), "Y")}};
+  }
   throw Bad{"unknown expectation " + quoted(what) +
-            " (expect pref, active, field, text, near, far, scene, event, advert or replay)"};
+            " (expect pref, active, field, text, near, far, scene, event, advert, replay, focus, volume, yaw, pitch, joystick, "
+            "caption or warning)"};
+}
+
+float read_pixels(const std::string& s, std::string_view what) {
+  const double v = read_number(s, what);
+  if (std::abs(v) > 100'000) throw Bad{std::string(what) + " is at most 100000 pixels, found " + s};
+  return static_cast<float>(v);
+}
+
+Parsed parse_input(const LineParser& p) {
+  if (p.count() < 2) throw Bad{"expected `input key|pad|drag|stick|finger|lift ...`"};
+  const std::string& what = p.word(1);
+  using K = InputStep::Kind;
+  if (what == "key") {
+    p.expect_words_between(3, 4, "input key NAME [SECONDS]");
+    return {InputStep{K::key, p.word(2), 0, 0, 0, 0, p.count() == 4 ? read_seconds(p.word(3)) : 0.0}};
+  }
+  if (what == "pad") {
+    p.expect_words(3, "input pad NAME");
+    return {InputStep{K::pad, p.word(2)}};
+  }
+  if (what == "drag") {
+    p.expect_words(4, "input drag DX DY");
+    return {InputStep{K::drag, "", read_pixels(p.word(2), "DX"), read_pixels(p.word(3), "DY")}};
+  }
+  if (what == "stick") {
+    p.expect_words(6, "input stick left|right X Y SECONDS");
+    if (p.word(2) != "left" && p.word(2) != "right") throw Bad{"a stick is left or right, found " + quoted(p.word(2))};
+    return {InputStep{K::stick, p.word(2), read_axis(p.word(3), "X"), read_axis(p.word(4), "Y"), 0, 0,
+                      read_seconds(p.word(5))}};
+  }
+  if (what == "finger") {
+    p.expect_words(7, "input finger X Y DX DY SECONDS");
+    return {InputStep{K::finger, "", read_pixels(p.word(2), "X"), read_pixels(p.word(3), "Y"),
+                      read_pixels(p.word(4), "DX"), read_pixels(p.word(5), "DY"), read_seconds(p.word(6))}};
+  }
+  if (what == "lift") {
+    p.expect_words(2, "input lift");
+    return {InputStep{K::lift}};
+  }
+  throw Bad{"unknown input " + quoted(what) + " (input key, pad, drag, stick, finger or lift)"};
 }
 
 Parsed parse_command(const LineParser& p) {
@@ -370,6 +433,7 @@ Parsed parse_command(const LineParser& p) {
     p.expect_words(2, "face SPOT_PATH");
     return {Face{p.word(1)}};
   }
+  if (name == "input") return parse_input(p);
   throw Bad{"unknown command " + quoted(name)};
 }
 
@@ -380,7 +444,8 @@ bool is_expectation(const Command& command) {
          std::holds_alternative<ExpectActive>(command) || std::holds_alternative<ExpectField>(command) ||
          std::holds_alternative<ExpectText>(command) || std::holds_alternative<ExpectScene>(command) ||
          std::holds_alternative<ExpectEvent>(command) || std::holds_alternative<ExpectAdvert>(command) ||
-         std::holds_alternative<ExpectNear>(command) || std::holds_alternative<ExpectReplay>(command);
+         std::holds_alternative<ExpectNear>(command) || std::holds_alternative<ExpectReplay>(command) ||
+         std::holds_alternative<ExpectInput>(command);
 }
 
 std::optional<Step> parse_line(std::string_view line, int line_number, std::string* error) {

@@ -16,6 +16,12 @@
 //   ads finish reward|no-reward      ads background|foreground
 //   expect advert none|interstitial|rewarded|app-open
 //   expect advert banner|rect-banner shown|hidden
+//   input key NAME [SECONDS]         input pad NAME
+//   input drag DX DY                 input stick left|right X Y SECONDS
+//   input finger X Y DX DY SECONDS   input lift
+//   expect focus PATH|none           expect volume PATH VALUE
+//   expect yaw|pitch PATH DEGREES    expect joystick X Y
+//   expect caption TEXT...           expect warning TEXT...
 //
 // A line whose first word starts with '#' is a comment, and so is the rest of a line from a
 // word starting with '#'. TEXT, VALUE and ARG are the rest of the line verbatim (inner blanks
@@ -175,11 +181,30 @@ struct ExpectReplay {
   float tolerance = 0.05f;
   bool operator==(const ExpectReplay&) const = default;
 };
+// Raw input through the player's controls, as the window gets it: the bindings, the
+// sensitivity, the dead zone and the focus all apply.
+struct InputStep {
+  enum class Kind { key, pad, drag, stick, finger, lift };
+  Kind kind = Kind::key;
+  std::string name;  // key or button name ("E", "Shift+Tab", "A"); "left"/"right" for a stick
+  float x = 0, y = 0;    // drag: pixels; stick: -1..1; finger: where it lands, pixels
+  float dx = 0, dy = 0;  // finger: how far it slides
+  double seconds = 0;    // how long it is held (0: one frame)
+  bool operator==(const InputStep&) const = default;
+};
+// What the controls and the settings made of it.
+struct ExpectInput {
+  enum class Kind { focus, volume, yaw, pitch, joystick, caption, warning };
+  Kind kind = Kind::focus;
+  std::string path;  // focus: the button or "none"; caption, warning: the caption's text
+  float x = 0, y = 0;
+  bool operator==(const ExpectInput&) const = default;
+};
 
 using Command = std::variant<Wait, Frames, Press, Call, PrefSetInt, PrefSetString, PrefDelete, HoldJoystick,
                              Key, Turn, Load, ExpectPrefInt, ExpectPrefString, ExpectActive, ExpectField, ExpectText,
                              ExpectScene, ExpectEvent, Place, WalkTo, AdNetworkStep, ExpectAdvert, ExpectNear,
-                             Face, Type, ExpectReplay>;
+                             Face, Type, ExpectReplay, InputStep, ExpectInput>;
 
 bool is_expectation(const Command& command);
 

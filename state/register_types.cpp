@@ -6,6 +6,7 @@
 #include "state/game_guide.h"
 #include "state/game_manager.h"
 #include "state/house_rules.h"
+#include "state/settings_screen.h"
 #include "state/sound_controller.h"
 #include "state/template_holder.h"
 
@@ -23,6 +24,14 @@ void register_state_types(Registry& registry) {
   registry.add<Sound_controller>("Sound_controller")
       .field("StopallSounds", &Sound_controller::StopallSounds)
       .field("uiController", &Sound_controller::uiController);
+  registry.add<SettingsScreen>("SettingsScreen")
+      .op("Open", &SettingsScreen::Open)
+      .op("Close", &SettingsScreen::Close)
+      .op("Raise", &SettingsScreen::Raise)
+      .op("Lower", &SettingsScreen::Lower)
+      .op("Toggle", &SettingsScreen::Toggle)
+      .op("Rebind", &SettingsScreen::Rebind)
+      .op("ResetControls", &SettingsScreen::ResetControls);
   registry.add<GameGuide>("GameGuide").field("guide", &GameGuide::guide).field("guidText", &GameGuide::guidText);
   registry.add<TemplateHolder>("TemplateHolder").field("cashPref", &TemplateHolder::cashPref);
   registry.add<AddCashSplashAnim>("AddCashSplashAnim")

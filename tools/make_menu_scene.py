@@ -559,12 +559,14 @@ def settings():
     return screen("SettingScreen", [panel("Panel", rect(-560, -380, 560, 380), [
         close_button([bind("Hide_A_Screen", "SettingScreen")]),
         text("Title", "Settings", rect(-500, -350, 500, -260), 60, GOLD),
-        text("SoundLabel", "Sound effects", rect(-480, -200, 100, -110), 44, INK, "middle_left"),
-        icon_button("Sound", "menu/sound_on", rect(300, -200, 390, -110), [bind("Sound_BtnClicked")]),
-        text("MusicLabel", "Music", rect(-480, -80, 100, 10), 44, INK, "middle_left"),
-        icon_button("Music", "menu/music_on", rect(300, -80, 390, 10), [bind("Music_BtnClicked")]),
-        button("RateUs", "RATE US", rect(-480, 40, -20, 130), [bind("OnclickRateUs")], SECONDARY, 38),
-        button("Privacy", "PRIVACY POLICY", rect(20, 40, 480, 130),
+        text("SoundLabel", "Sound effects", rect(-480, -240, 100, -160), 44, INK, "middle_left"),
+        icon_button("Sound", "menu/sound_on", rect(300, -240, 380, -160), [bind("Sound_BtnClicked")]),
+        text("MusicLabel", "Music", rect(-480, -150, 100, -70), 44, INK, "middle_left"),
+        icon_button("Music", "menu/music_on", rect(300, -150, 380, -70), [bind("Music_BtnClicked")]),
+        button("AllSettings", "VOLUMES, CONTROLS, CAPTIONS", rect(-480, -50, 480, 30),
+               [bind("Open", None, "SettingsScreen", "/Menu/Settings")], PRIMARY, 34),
+        button("RateUs", "RATE US", rect(-480, 50, -20, 130), [bind("OnclickRateUs")], SECONDARY, 38),
+        button("Privacy", "PRIVACY POLICY", rect(20, 50, 480, 130),
                [bind("PrivicyPolicy", links()["privacy_policy"])], SECONDARY, 34),
         button("Follow", "FOLLOW US", rect(-480, 150, -250, 240), [bind("OnclickSocial_networks", 1)], SECONDARY, 28),
         button("Message", "MESSAGES", rect(-235, 150, -5, 240), [bind("OnclickSocial_networks", 2)], SECONDARY, 28),
@@ -678,7 +680,11 @@ def reward_card(i):
         node("Face", [fill()], [
             node("Picture", [rect(-90, -200, 90, -20), image(INK, f"menu/reward_{REWARD_PICTURES[i]}_locked", raycast=False)]),
             node("Status", [rect(84, -236, 150, -170), image(INK, "menu/reward_active", raycast=False)], active=False),
-            node("Highlight", [rect(-164, -250, 164, -242), image(GOLD, raycast=False)], active=False),
+            node("Highlight", [rect(-164, -250, 164, -242), image(GOLD, raycast=False)], [
+                # The gold bar alone tells the current card by colour.
+                node("Cue", [rect(-100, 8, 100, 44, (0.5, 1)), {"type": "Text", "fields": {
+                    "text": "", "font_size": 28, "color": GOLD}}, {"type": "ColourCue", "fields": {"cue": "NEXT"}}]),
+            ], active=False),
         ]),
         # children 1..3: the buttons the set paints; they let taps through to the card, which
         # asks the set for this card (a locked card answers "Reward Not Ready!")
@@ -889,7 +895,9 @@ def scene():
         node("Music", [{"type": "AudioSource", "fields": {"clip": "music_menu", "loop": True, "volume": 0.5}}]),
         node("Clicks", [{"type": "AudioSource", "fields": {"clip": "button_click"}}]),
         energy_gate(bar_paths),
-        create_profile(), with_city_mode(main, city := city_mode_screen()), levels, city[0], loading_screen(), profile(), settings(), house_selection(), shop(), add_coins(),
+        create_profile(), with_city_mode(main, city := city_mode_screen()), levels, city[0], loading_screen(), profile(), settings(),
+        # Every setting of the player's, the same panel as the pause panel's.
+        {"prefab": "settings_panel", "name": "Settings"}, house_selection(), shop(), add_coins(),
         # Yes starts afresh on the house selection, centred on house 1.
         confirmation("NewGameConfirmationMenu", "Start a new game?",
                      "Your houses start again from house 1.\nCash, coins, tools and loot stay yours.",
@@ -925,6 +933,8 @@ def opened(objects, names):
     for o in objects:
         if o.get("name") in names:
             o.pop("active", None)
+            if "prefab" in o:
+                o["active"] = True  # a prefab's root may start switched off
         for c in o.get("components", []):
             # The menu hides its other screens as it opens: these stay out of its reach.
             screens = c.get("fields", {}).get("allScreens")

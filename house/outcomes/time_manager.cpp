@@ -1,5 +1,7 @@
 #include "house/outcomes/time_manager.h"
 
+#include "platform/ui/colour_cue.h"
+
 #include <cstdio>
 
 #include "ads/ad_seam.h"
@@ -61,7 +63,9 @@ void TimeManager::show_time() {
   seconds = s % 60;
   if (!TimerText) return;
   char text[32];
-  std::snprintf(text, sizeof text, "%02d:%02d", minutes, seconds);
+  // The warning's red has a shape beside it for players who cannot see red.
+  const char* format = warned && ui::colour_cues_on(world()) ? "! %02d:%02d !" : "%02d:%02d";
+  std::snprintf(text, sizeof text, format, minutes, seconds);
   TimerText->text = text;
 }
 

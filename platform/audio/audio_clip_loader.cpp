@@ -69,7 +69,9 @@ std::shared_ptr<const AudioClip> load_audio_clip(const SoundList& list, const st
   auto clip = std::make_shared<AudioClip>();
   clip->name = std::string(name);
   clip->length = static_cast<float>(wav.seconds());
-  clip->caption = entry->caption;
+  clip->caption = shown_caption(*entry);
+  clip->warning = entry->warning;
+  clip->music = entry->music;
   clip->file = file.string();
   clip->frames = wav.frames;
   clip->sample_rate = wav.sample_rate;

@@ -2,12 +2,21 @@
 #include "platform/audio/audio_service.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
+
+#include <glm/gtc/constants.hpp>
+
+#include "platform/input/player_settings.h"
+#include "platform/services/prefs.h"
 
 namespace hb {
 namespace {
 
-float output_volume(const AudioSource& source) { return std::clamp(source.volume, 0.0f, 1.0f); }
+float share(const Prefs& prefs, std::string_view key) {
+  return static_cast<float>(std::clamp(prefs.get_int(key, kVolumeRange.fallback), kVolumeRange.min, kVolumeRange.max)) /
+         100.0f;
+}
 
 bool heard(const AudioSource& source) { return !source.mute && source.volume > 0; }
 
@@ -21,7 +30,30 @@ Audio::~Audio() {
   }
 }
 
-void Audio::late_update(World& world) { sync(world.time().real_time); }
+void Audio::late_update(World& world) {
+  read_mix();
+  sync(world.time().real_time);
+}
+
+void Audio::read_mix() {
+  const Prefs& prefs = world_.prefs();
+  master_ = share(prefs, kMasterVolumeKey);
+  music_ = share(prefs, kMusicVolumeKey);
+  effects_ = share(prefs, kEffectsVolumeKey);
+}
+
+float Audio::mixed_volume(const AudioSource& source, const AudioClip& clip) const {
+  return std::clamp(source.volume, 0.0f, 1.0f) * master_ * (clip.music ? music_ : effects_);
+}
+
+float bearing_degrees(glm::vec3 listener, glm::vec3 listener_forward, glm::vec3 sound) {
+  const glm::vec2 ahead{listener_forward.x, listener_forward.z};
+  const glm::vec2 to{sound.x - listener.x, sound.z - listener.z};
+  if (glm::length(ahead) < 1e-6f || glm::length(to) < 1e-6f) return 0.0f;
+  // The world's +X is to the right of +Z seen from above (y up), as the camera's right is.
+  const float cross = ahead.y * to.x - ahead.x * to.y;
+  return glm::degrees(std::atan2(cross, glm::dot(ahead, to)));
+}
 
 // The old scene's sources are gone by now; silence them before the new scene builds rather
 // than a frame later.
@@ -54,8 +86,8 @@ void Audio::stop_ended() {
 
 void Audio::start_and_update(AudioSource& source) {
   const bool muted = source.mute;
-  const float volume = output_volume(source);
   for (const AudioSource::Voice& v : source.voices()) {
+    const float volume = mixed_volume(source, *v.clip);
     auto it = std::find_if(playing_.begin(), playing_.end(), [&v](const Playing& p) { return p.id == v.id; });
     if (it == playing_.end()) {
       const AudioOutput::Voice out = output_->start_voice(v.clip->file, volume, v.loop, muted);
@@ -71,18 +103,31 @@ void Audio::start_and_update(AudioSource& source) {
 }
 
 std::vector<std::string> Audio::active_captions() const {
+  std::vector<std::string> texts;
+  for (HeardCaption& c : heard_captions()) texts.push_back(std::move(c.text));
+  return texts;
+}
+
+std::vector<HeardCaption> Audio::heard_captions() const {
   const double now = world_.time().real_time;
-  std::vector<std::pair<std::uint64_t, const std::string*>> heard_now;
+  struct Heard {
+    std::uint64_t id;
+    const AudioClip* clip;
+    const AudioSource* source;
+  };
+  std::vector<Heard> heard_now;
   for (const Ref<AudioSource>& s : sources_) {
     if (!s || !heard(*s)) continue;
     for (const AudioSource::Voice& v : s->voices()) {
-      if (v.sounding(now) && !v.clip->caption.empty()) heard_now.emplace_back(v.id, &v.clip->caption);
+      if (v.sounding(now) && !v.clip->caption.empty()) heard_now.push_back({v.id, v.clip.get(), s.get()});
     }
   }
-  std::sort(heard_now.begin(), heard_now.end());
-  std::vector<std::string> captions;
-  for (const auto& [id, text] : heard_now) {
-    if (std::find(captions.begin(), captions.end(), *text) == captions.end()) captions.push_back(*text);
+  std::sort(heard_now.begin(), heard_now.end(), [](const Heard& a, const Heard& b) { return a.id < b.id; });
+  std::vector<HeardCaption> captions;
+  for (const Heard& h : heard_now) {
+    const bool seen = std::any_of(captions.begin(), captions.end(),
+                                  [&h](const HeardCaption& c) { return c.text == h.clip->caption; });
+    if (!seen) captions.push_back({h.clip->caption, h.clip->warning, h.source->transform().position()});
   }
   return captions;
 }

@@ -31,6 +31,13 @@ class EntryReader {
     return it->get<std::string>();
   }
 
+  bool flag(const char* key) const {
+    auto it = j_.find(key);
+    if (it == j_.end()) return false;
+    if (!it->is_boolean()) fail(std::string("\"") + key + "\" must be true or false");
+    return it->get<bool>();
+  }
+
   static bool string_array(const Json& a) {
     return a.is_array() && !a.empty() &&
            std::all_of(a.begin(), a.end(), [](const Json& s) { return s.is_string() && !s.get<std::string>().empty(); });
@@ -64,6 +71,9 @@ class EntryReader {
       fail("kind \"" + kind + "\" is neither \"effect\" nor \"voice\"");
     }
     e.caption = text("caption");
+    e.source = text("source");
+    e.warning = flag("warning");
+    e.music = flag("music");
     return e;
   }
 
@@ -73,6 +83,8 @@ class EntryReader {
 };
 
 }  // namespace
+
+std::string shown_caption(const SoundEntry& entry) { return "[" + entry.source + "] " + entry.caption; }
 
 SoundList SoundList::parse(std::string_view json_text, std::string_view where) {
   if (std::optional<JsonTextProblem> bad = check_json_text(json_text)) {

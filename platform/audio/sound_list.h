@@ -24,9 +24,15 @@ enum class SoundKind { effect, voice };
 struct SoundEntry {
   std::string name;  // also the WAV's file name: <name>.wav
   SoundKind kind = SoundKind::effect;
-  std::string caption;
-  std::string text;  // what a voice line says
+  std::string source;   // who or what makes it: "Owner", "Dog", "Alarm"
+  std::string caption;  // what is heard: "Hey! Who are you?", "barks"
+  std::string text;     // what a voice line says
+  bool warning = false;  // warns of danger: its caption also shows where it comes from
+  bool music = false;    // the music volume sets it, not the effects volume
 };
+
+// The caption as the player reads it: "[Owner] Hey! Who are you?".
+std::string shown_caption(const SoundEntry& entry);
 
 class SoundList {
  public:

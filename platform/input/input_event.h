@@ -19,12 +19,17 @@ enum class Key {
   shift, e, space, escape, p,
   enter, backspace,
   f1, f3, f11,
+  // The rest of the letters and a few more, so that every action can be moved to a key the
+  // player likes.
+  b, c, f, g, h, i, j, k, l, m, n, o, q, r, t, u, v, x, y, z,
+  tab, ctrl, alt,
 };
 
 struct KeyEvent {
   Key key = Key::other;
   bool down = true;
   bool repeat = false;  // held down: the system repeats it
+  bool shift = false;   // Shift is held (Shift+Tab moves the focus back)
 };
 
 struct TextEvent {
@@ -51,7 +56,7 @@ struct StickEvent {
   float value = 0.0f;  // -1..1; y axes positive downwards, as controllers report them
 };
 
-enum class PadButton { a, b, x, y, start, back, other };
+enum class PadButton { a, b, x, y, start, back, dpad_up, dpad_down, dpad_left, dpad_right, shoulder_left, shoulder_right, other };
 
 struct PadButtonEvent {
   PadButton button = PadButton::a;

@@ -6,11 +6,41 @@
 namespace hb::input {
 namespace {
 
-bool is_move_key(Key k) {
+bool is_arrow(Key k) { return k == Key::up || k == Key::down || k == Key::left || k == Key::right; }
+
+bool is_move_action(BoundAction a) {
+  return a == BoundAction::forward || a == BoundAction::back || a == BoundAction::left || a == BoundAction::right;
+}
+
+std::optional<Action> focus_action(Key k, bool shift) {
   switch (k) {
-    case Key::w: case Key::a: case Key::s: case Key::d:
-    case Key::up: case Key::down: case Key::left: case Key::right: return true;
-    default: return false;
+    case Key::up: return Action::focus_up;
+    case Key::down: return Action::focus_down;
+    case Key::left: return Action::focus_left;
+    case Key::right: return Action::focus_right;
+    case Key::tab: return shift ? Action::focus_previous : Action::focus_next;
+    case Key::enter: return Action::activate;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<Action> focus_action(PadButton b) {
+  switch (b) {
+    case PadButton::dpad_up: return Action::focus_up;
+    case PadButton::dpad_down: return Action::focus_down;
+    case PadButton::dpad_left: return Action::focus_left;
+    case PadButton::dpad_right: return Action::focus_right;
+    case PadButton::shoulder_left: return Action::focus_previous;
+    case PadButton::shoulder_right: return Action::focus_next;
+    default: return std::nullopt;
+  }
+}
+
+Action action_of(BoundAction a) {
+  switch (a) {
+    case BoundAction::run: return Action::run;
+    case BoundAction::pause: return Action::pause;
+    default: return Action::context;
   }
 }
 
@@ -35,7 +65,34 @@ void InputMapper::handle(const InputEvent& event) {
   std::visit([this](const auto& e) { on(e); }, event);
 }
 
+bool InputMapper::capture(const KeyEvent& e) {
+  if (!capturing_ || !e.down || e.repeat) return false;
+  if (e.key == Key::escape) {
+    pending_.captured = Captured{std::nullopt, std::nullopt, true};
+  } else if (bindable(e.key)) {
+    pending_.captured = Captured{e.key, std::nullopt, false};
+  } else {
+    return false;  // Tab, the arrows and the window's keys still work while waiting
+  }
+  capturing_ = false;
+  return true;
+}
+
+bool InputMapper::capture(const PadButtonEvent& e) {
+  if (!capturing_ || !e.down) return false;
+  if (e.button == PadButton::b && settings_.bindings.action_of(PadButton::b) == std::nullopt) {
+    pending_.captured = Captured{std::nullopt, std::nullopt, true};
+  } else if (bindable(e.button)) {
+    pending_.captured = Captured{std::nullopt, e.button, false};
+  } else {
+    return false;
+  }
+  capturing_ = false;
+  return true;
+}
+
 void InputMapper::on(const KeyEvent& e) {
+  if (capture(e)) return;
   // Window keys work whatever has the focus.
   if (const std::optional<Action> window = window_action(e)) {
     pending_.actions.push_back(*window);
@@ -47,18 +104,21 @@ void InputMapper::on(const KeyEvent& e) {
     if (e.key == Key::enter || e.key == Key::escape) pending_.submitted = true;
     return;
   }
-  if (is_move_key(e.key)) {
+  const std::optional<BoundAction> bound = settings_.bindings.action_of(e.key);
+  if (is_arrow(e.key) || (bound && is_move_action(*bound))) {
     if (e.down) held_keys_.insert(e.key);
     else held_keys_.erase(e.key);
+  }
+  if (!e.down) return;
+  // Holding an arrow walks the focus on, as a held key types on.
+  if (const std::optional<Action> focus = focus_action(e.key, e.shift)) {
+    if (!e.repeat || e.key != Key::enter) pending_.actions.push_back(*focus);
     return;
   }
-  if (!e.down || e.repeat) return;
-  switch (e.key) {
-    case Key::e: case Key::space: pending_.actions.push_back(Action::context); break;
-    case Key::shift: pending_.actions.push_back(Action::run); break;
-    case Key::escape: case Key::p: pending_.actions.push_back(Action::pause); break;
-    default: break;
-  }
+  if (e.repeat) return;
+  if (e.key == Key::space) pending_.actions.push_back(Action::context);
+  else if (e.key == Key::escape) pending_.actions.push_back(Action::pause);
+  else if (bound && !is_move_action(*bound)) pending_.actions.push_back(action_of(*bound));
 }
 
 void InputMapper::on(const TextEvent& e) {
@@ -106,13 +166,15 @@ void InputMapper::on(const StickEvent& e) {
 }
 
 void InputMapper::on(const PadButtonEvent& e) {
+  if (capture(e)) return;
   if (!e.down) return;
-  switch (e.button) {
-    case PadButton::a: pending_.actions.push_back(Action::context); break;
-    case PadButton::x: pending_.actions.push_back(Action::run); break;
-    case PadButton::start: pending_.actions.push_back(Action::pause); break;
-    case PadButton::back: pending_.actions.push_back(Action::toggle_settings); break;
-    default: break;
+  if (e.button == PadButton::back) {
+    pending_.actions.push_back(Action::toggle_settings);
+  } else if (const std::optional<Action> focus = focus_action(e.button)) {
+    pending_.actions.push_back(*focus);
+  } else if (const std::optional<BoundAction> bound = settings_.bindings.action_of(e.button)) {
+    // The context button presses whatever has the focus, so menus need no other button.
+    pending_.actions.push_back(*bound == BoundAction::context ? Action::activate : action_of(*bound));
   }
 }
 
@@ -123,12 +185,13 @@ void InputMapper::add_look(glm::vec2 degrees) {
 }
 
 glm::vec2 InputMapper::key_move() const {
+  const Bindings& b = settings_.bindings;
   glm::vec2 v{0.0f};
   for (Key k : held_keys_) {
-    if (k == Key::w || k == Key::up) v.y += 1.0f;
-    if (k == Key::s || k == Key::down) v.y -= 1.0f;
-    if (k == Key::d || k == Key::right) v.x += 1.0f;
-    if (k == Key::a || k == Key::left) v.x -= 1.0f;
+    if (k == b.key(BoundAction::forward) || k == Key::up) v.y += 1.0f;
+    if (k == b.key(BoundAction::back) || k == Key::down) v.y -= 1.0f;
+    if (k == b.key(BoundAction::right) || k == Key::right) v.x += 1.0f;
+    if (k == b.key(BoundAction::left) || k == Key::left) v.x -= 1.0f;
   }
   // W and Up together are still one step forward.
   v = glm::clamp(v, glm::vec2{-1.0f}, glm::vec2{1.0f});
@@ -138,8 +201,9 @@ glm::vec2 InputMapper::key_move() const {
 // A radial dead zone, rescaled so the stick's travel past it still spans 0..1.
 glm::vec2 InputMapper::stick(glm::vec2 raw) const {
   const float length = glm::length(raw);
-  if (length <= kStickDeadZone) return glm::vec2{0.0f};
-  const float scaled = std::min(1.0f, (length - kStickDeadZone) / (1.0f - kStickDeadZone));
+  const float dead = settings_.dead_zone_fraction();
+  if (length <= dead) return glm::vec2{0.0f};
+  const float scaled = std::min(1.0f, (length - dead) / (1.0f - dead));
   return raw / length * scaled;
 }
 

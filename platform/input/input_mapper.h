@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,15 +24,30 @@ namespace hb::input {
 // Degrees the view turns per pixel of drag, and per second at full stick, at 100 percent.
 inline constexpr float kLookDegreesPerPixel = 0.15f;
 inline constexpr float kStickLookDegreesPerSecond = 150.0f;
-inline constexpr float kStickDeadZone = 0.2f;
 
+// The keys and buttons named here are the defaults; the player's bindings move the
+// remappable ones (see player_settings.h).
 enum class Action {
-  context,            // E, Space, controller A
+  context,            // E, Space, controller A (when no button has the focus)
   run,                // Shift, controller X
   pause,              // Esc, P, controller Start
   toggle_settings,    // F1, controller Back
   toggle_debug,       // F3
   toggle_fullscreen,  // F11
+  focus_next,         // Tab
+  focus_previous,     // Shift+Tab
+  focus_up,           // Up, d-pad up: only where nothing walks with the arrows
+  focus_down,
+  focus_left,
+  focus_right,
+  activate,           // Enter, controller A: the focused button, else the context action
+};
+
+// A key or button taken for a binding instead of doing what it does.
+struct Captured {
+  std::optional<Key> key;
+  std::optional<PadButton> pad;
+  bool cancelled = false;  // Esc or the controller's B: the binding stays as it was
 };
 
 struct UiPointer {
@@ -49,6 +65,7 @@ struct FrameInput {
   std::string typed;
   int erased = 0;         // backspaces
   bool submitted = false;  // Enter (or Esc) while typing
+  std::optional<Captured> captured;  // only while capture_next() was asked
 };
 
 class InputMapper {
@@ -58,7 +75,13 @@ class InputMapper {
   explicit InputMapper(OverUi over_ui) : over_ui_(std::move(over_ui)) {}
 
   void set_settings(const PlayerSettings& settings) { settings_ = settings; }
+  const PlayerSettings& settings() const { return settings_; }
   void set_typing(bool typing) { typing_ = typing; }
+  // The next key or controller button pressed is handed over in FrameInput::captured and does
+  // nothing else; the wait ends with it.
+  void capture_next() { capturing_ = true; }
+  void stop_capture() { capturing_ = false; }
+  bool capturing() const { return capturing_; }
 
   void handle(const InputEvent& event);
   // What the events since the last call ask; the right stick turns for dt seconds.
@@ -78,11 +101,14 @@ class InputMapper {
   void on(const PadButtonEvent& e);
   void add_look(glm::vec2 degrees);
   glm::vec2 key_move() const;
+  bool capture(const KeyEvent& e);
+  bool capture(const PadButtonEvent& e);
   glm::vec2 stick(glm::vec2 raw) const;
 
   OverUi over_ui_;
   PlayerSettings settings_;
   bool typing_ = false;
+  bool capturing_ = false;
   FrameInput pending_;
   std::set<Key> held_keys_;
   std::map<int, glm::vec2> look_pointers_;  // last position of each dragging pointer

@@ -6,6 +6,7 @@
 #include "platform/input/key_shortcut.h"
 #include "platform/packages/joystick.h"
 #include "platform/render/camera.h"
+#include "platform/ui/ui_focus.h"
 #include "platform/ui/ui_system.h"
 #include "platform/core/world.h"
 
@@ -48,6 +49,20 @@ void turn_free_camera(Transform& t, glm::vec2 degrees) {
   t.set_rotation(yawed * glm::angleAxis(glm::radians(tilt), glm::vec3{1, 0, 0}));
 }
 
+glm::vec2 focus_direction(Action a) {
+  switch (a) {
+    case Action::focus_up: return {0.0f, -1.0f};
+    case Action::focus_down: return {0.0f, 1.0f};
+    case Action::focus_left: return {-1.0f, 0.0f};
+    default: return {1.0f, 0.0f};
+  }
+}
+
+bool walking_joystick(const World& world) {
+  const Joystick* joystick = world.find_first<Joystick>();
+  return joystick && joystick->enabled() && joystick->activated();
+}
+
 }  // namespace
 
 void apply_look(World& world, glm::vec2 degrees) {
@@ -72,14 +87,34 @@ std::vector<Action> PlayerInput::apply(World& world, const input::FrameInput& in
   apply_look(world, in.look);
   std::vector<Action> left;
   for (Action a : in.actions) {
-    switch (a) {
-      case Action::context: press_shortcut(world, ShortcutAction::context); break;
-      case Action::run: press_shortcut(world, ShortcutAction::run); break;
-      case Action::pause: press_shortcut(world, ShortcutAction::pause); break;
-      default: left.push_back(a); break;
-    }
+    if (!focus(world, a)) left.push_back(a);
   }
   return left;
+}
+
+// Whether the action was the game's (a shortcut or the focus) rather than the window's.
+bool PlayerInput::focus(World& world, Action a) {
+  ui::UiFocus* f = world.service<ui::UiFocus>();
+  switch (a) {
+    case Action::context: press_shortcut(world, ShortcutAction::context); return true;
+    case Action::run: press_shortcut(world, ShortcutAction::run); return true;
+    case Action::pause: press_shortcut(world, ShortcutAction::pause); return true;
+    case Action::activate:
+      if (!f || !f->activate(world)) press_shortcut(world, ShortcutAction::context);
+      return true;
+    case Action::focus_next:
+    case Action::focus_previous:
+      if (f) f->step(world, a == Action::focus_next ? 1 : -1);
+      return true;
+    case Action::focus_up:
+    case Action::focus_down:
+    case Action::focus_left:
+    case Action::focus_right:
+      // While the arrows walk the player they do not also wander over the HUD.
+      if (f && !walking_joystick(world)) f->move(world, focus_direction(a));
+      return true;
+    default: return false;
+  }
 }
 
 void PlayerInput::route_ui(World& world, const input::FrameInput& in) {

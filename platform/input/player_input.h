@@ -28,6 +28,7 @@ class PlayerInput {
 
  private:
   void route_ui(World& world, const input::FrameInput& in);
+  bool focus(World& world, input::Action a);
   void move(World& world, glm::vec2 move, float dt);
 
   Ref<Joystick> keyboard_joystick_;  // the joystick the keys are holding, if any

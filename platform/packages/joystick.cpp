@@ -1,5 +1,8 @@
 #include "platform/packages/joystick.h"
 
+#include "platform/input/player_settings.h"
+#include "platform/services/prefs.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,9 +18,13 @@ glm::vec2 within_unit_circle(glm::vec2 v) {
 }  // namespace
 
 glm::vec2 joystick_input_at(glm::vec2 point, const ui::ScreenRect& rect) {
+  return joystick_input_at(point, rect, rect.center());
+}
+
+glm::vec2 joystick_input_at(glm::vec2 point, const ui::ScreenRect& rect, glm::vec2 centre) {
   const glm::vec2 half = rect.size() * 0.5f;
   if (half.x <= 0 || half.y <= 0) return glm::vec2{0.0f};
-  const glm::vec2 d = (point - rect.center()) / half;
+  const glm::vec2 d = (point - centre) / half;
   return within_unit_circle({d.x, -d.y});  // the screen's y runs down, the stick's forward up
 }
 
@@ -29,6 +36,7 @@ void Joystick::hold(glm::vec2 input) {
 
 void Joystick::release() {
   held_ = false;
+  centre_.reset();
   input_ = glm::vec2{0.0f};
   end_movement();
 }
@@ -75,10 +83,16 @@ void Joystick::on_disable() {
   release();
 }
 
-void Joystick::pointer_down(glm::vec2 point, const ui::ScreenRect& rect) { hold(joystick_input_at(point, rect)); }
+void Joystick::pointer_down(glm::vec2 point, const ui::ScreenRect& rect) {
+  // Read at each touch, so the setting applies from the next one.
+  const bool floating = world().prefs().get_int(kFloatingJoystickKey, 0) != 0;
+  centre_.reset();
+  if (floating && activated_) centre_ = point;
+  hold(joystick_input_at(point, rect, centre_.value_or(rect.center())));
+}
 
 void Joystick::pointer_drag(glm::vec2 point, const ui::ScreenRect& rect) {
-  if (held_) hold(joystick_input_at(point, rect));
+  if (held_) hold(joystick_input_at(point, rect, centre_.value_or(rect.center())));
 }
 
 void Joystick::end_movement() {

@@ -4,6 +4,8 @@
 
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/colour_cue.h"
+#include "platform/ui/handed_layout.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
@@ -14,6 +16,8 @@ namespace hb {
 void register_ui_types(Registry& registry) {
   using namespace ui;
   if (registry.find(std::type_index(typeid(Canvas)))) return;
+  registry.add<ColourCue>("ColourCue").field("cue", &ColourCue::cue);
+  registry.add<HandedLayout>("HandedLayout").field("rects", &HandedLayout::rects);
   registry.add<Canvas>("Canvas")
       .field("sort_order", &Canvas::sort_order)
       .field("reference_resolution", &Canvas::reference_resolution)

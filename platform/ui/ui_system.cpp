@@ -1,5 +1,7 @@
 #include "platform/ui/ui_system.h"
 
+#include "platform/ui/ui_focus.h"
+
 #include <algorithm>
 
 #include "platform/ui/button.h"
@@ -183,7 +185,9 @@ void UiSystem::scene_changed(World&) {
 
 UiSystem& install_ui(World& world) {
   if (UiSystem* existing = world.service<UiSystem>()) return *existing;
-  return world.add_service<UiSystem>(world);
+  UiSystem& ui = world.add_service<UiSystem>(world);
+  install_focus(world);
+  return ui;
 }
 
 glm::vec2 screen_size_of(const World& world) {

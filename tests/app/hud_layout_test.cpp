@@ -99,6 +99,8 @@ TEST_P(HudLayout, EveryPanelKeepsItsPiecesApartAndClearOfTheCaptions) {
                             "LevelCleared/ClearedPanel", "LevelTimer/LuckChancePanel", "LevelCleared/ObjectiveAchieved"}) {
     std::vector<Piece> pieces;
     add_children(pieces, panel);
+    // The settings panel opened from the pause panel is a screen of its own over it (below).
+    std::erase_if(pieces, [](const Piece& p) { return p.name == "HUD/PausePanel/Settings"; });
     add_overlays(pieces, false);
     check(panel, pieces);
   }
@@ -112,6 +114,23 @@ TEST_P(HudLayout, TheReplayKeepsItsControlsApartAndClearOfTheCaptions) {
   add(pieces, "LevelFailed/Replay/View/Caught");
   add_overlays(pieces, false);
   check("the replay", pieces);
+}
+
+// Every row of the settings panel keeps its label, buttons and value apart from the other
+// rows' and inside the screen; the panel is the same in the menu, so this covers both.
+TEST_P(HudLayout, TheSettingsPanelsRowsStayApart) {
+  std::vector<Piece> pieces;
+  const std::string rows = "HUD/PausePanel/Settings/Panel/Rows";
+  for (Object* row : at(rows).children()) {
+    for (Object* part : row->children()) {
+      // A switch's value is written on its own button.
+      if (part->name() == "Value" && (row->find_child("Toggle") || row->find_child("Rebind"))) continue;
+      pieces.push_back({rows + "/" + row->name() + "/" + part->name(), ui::screen_rect(*part)});
+    }
+  }
+  ASSERT_GT(pieces.size(), 40u) << "the rows were not found";
+  for (const char* part : {"Title", "Close", "ResetControls", "Hint"}) add(pieces, "HUD/PausePanel/Settings/Panel/" + std::string(part));
+  check("settings", pieces);
 }
 
 // The pop-ups over play (the luck chance and its no-internet note, the objective-achieved

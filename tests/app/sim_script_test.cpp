@@ -66,7 +66,22 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"press \"Canvas (1)/Play Button\"", Press{"Canvas (1)/Play Button"}},
         // Texts run to the end of the line, '#' and quotes included.
         GoodLine{"expect text HUD/Rank #1 \"Pro\" # not a comment", ExpectText{"HUD/Rank", "#1 \"Pro\" # not a comment"}},
-        GoodLine{"expect text HUD/Note \"unclosed", ExpectText{"HUD/Note", "\"unclosed"}}));
+        GoodLine{"expect text HUD/Note \"unclosed", ExpectText{"HUD/Note", "\"unclosed"}},
+        // Raw input through the player's controls, and what it did.
+        GoodLine{"input key Shift+Tab", InputStep{InputStep::Kind::key, "Shift+Tab"}},
+        GoodLine{"input key W 1.5", InputStep{InputStep::Kind::key, "W", 0, 0, 0, 0, 1.5}},
+        GoodLine{"input pad Start", InputStep{InputStep::Kind::pad, "Start"}},
+        GoodLine{"input drag 100 -50", InputStep{InputStep::Kind::drag, "", 100, -50}},
+        GoodLine{"input stick right -1 0.5 2", InputStep{InputStep::Kind::stick, "right", -1, 0.5f, 0, 0, 2}},
+        GoodLine{"input finger 1560 820 80 0 0.1", InputStep{InputStep::Kind::finger, "", 1560, 820, 80, 0, 0.1}},
+        GoodLine{"input lift", InputStep{InputStep::Kind::lift}},
+        GoodLine{"expect focus none", ExpectInput{ExpectInput::Kind::focus, "none"}},
+        GoodLine{"expect volume Menu/Music 0.45", ExpectInput{ExpectInput::Kind::volume, "Menu/Music", 0.45f}},
+        GoodLine{"expect yaw Player -57", ExpectInput{ExpectInput::Kind::yaw, "Player", -57}},
+        GoodLine{"expect pitch Player/MainCamera 6", ExpectInput{ExpectInput::Kind::pitch, "Player/MainCamera", 6}},
+        GoodLine{"expect joystick 0.5 0", ExpectInput{ExpectInput::Kind::joystick, "", 0.5f, 0}},
+        GoodLine{"expect caption [Owner] Hey! Who are you?", ExpectInput{ExpectInput::Kind::caption, "[Owner] Hey! Who are you?"}},
+        GoodLine{"expect warning [Dog] barks", ExpectInput{ExpectInput::Kind::warning, "[Dog] barks"}}));
 
 TEST(ParseScript, SkipsBlankAndCommentLinesAndKeepsLineNumbers) {
   const Script script = parse_script("# setup\n\nframes 1\r\n   # indented comment\nwait 2 # two seconds\n");
@@ -145,7 +160,19 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"place Player at Spots/Larder", "found \"at\" for AT"},
                       BadLine{"walk-to", "`walk-to SPOT_PATH`"},
                       BadLine{"walk-to A B", "`walk-to SPOT_PATH`"},
-                      BadLine{"face", "`face SPOT_PATH`"}));
+                      BadLine{"face", "`face SPOT_PATH`"},
+                      BadLine{"input", "`input key|pad|drag|stick|finger|lift ...`"},
+                      BadLine{"input tap 1 2", "unknown input \"tap\""},
+                      BadLine{"input key", "`input key NAME [SECONDS]`"},
+                      BadLine{"input key W -1", "cannot be negative"},
+                      BadLine{"input stick middle 0 0 1", "a stick is left or right"},
+                      BadLine{"input stick left 2 0 1", "X must be within -1..1"},
+                      BadLine{"input drag 1e7 0", "at most 100000 pixels"},
+                      BadLine{"input finger 1 2 3 4", "`input finger X Y DX DY SECONDS`"},
+                      BadLine{"expect volume Menu/Music loud", "\"loud\" is not a number"},
+                      BadLine{"expect focus", "`expect focus PATH|none`"},
+                      BadLine{"expect joystick 0 3", "Y must be within -1..1"},
+                      BadLine{"expect warning", "`expect warning TEXT...`"}));
 
 TEST(ParseScript, ReportsEveryBadLineWithItsNumberAndRunsNone) {
   const Script script = parse_script("frames 1\nfly away\nwait 1\nframes x\n# fine\nexpect active A maybe\n");

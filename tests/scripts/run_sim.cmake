@@ -6,6 +6,9 @@
 # and then passes only when the run exits 1 with failed expectations and no command that
 # could not run, so it fails for the reason it was written for, not for a typo or a crash.
 # A plain script passes when the run exits 0.
+# A script that checks what outlives the process names the script to run after it:
+#   #! then tests/scripts/after/NAME.sim
+# Both then run on one fresh data folder, each in a process of its own, and both must pass.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT EXE OR NOT SCRIPT)
@@ -14,6 +17,7 @@ endif()
 get_filename_component(source_root "${CMAKE_CURRENT_LIST_DIR}/../.." ABSOLUTE)
 
 set(options)
+set(then_scripts)
 set(expect_fail FALSE)
 file(STRINGS "${SCRIPT}" lines)
 foreach(line IN LISTS lines)
@@ -24,11 +28,22 @@ foreach(line IN LISTS lines)
   string(STRIP "${words}" words)
   if(words STREQUAL "expect-fail")
     set(expect_fail TRUE)
+  elseif(words MATCHES "^then ")
+    string(REGEX REPLACE "^then +" "" then_script "${words}")
+    list(APPEND then_scripts "${source_root}/${then_script}")
   elseif(NOT words STREQUAL "")
     separate_arguments(parsed UNIX_COMMAND "${words}")
     list(APPEND options ${parsed})
   endif()
 endforeach()
+
+if(then_scripts)
+  get_filename_component(script_name "${SCRIPT}" NAME_WE)
+  set(data_dir "${CMAKE_CURRENT_BINARY_DIR}/sim-data/${script_name}")
+  file(REMOVE_RECURSE "${data_dir}")
+  file(MAKE_DIRECTORY "${data_dir}")
+  list(APPEND options --data-dir "${data_dir}")
+endif()
 
 execute_process(
   COMMAND "${EXE}" sim --script "${SCRIPT}" ${options}
@@ -60,3 +75,19 @@ if(expect_fail)
 elseif(NOT status STREQUAL "0")
   message(FATAL_ERROR "housebreak sim exited with ${status}")
 endif()
+
+foreach(next IN LISTS then_scripts)
+  execute_process(
+    COMMAND "${EXE}" sim --script "${next}" ${options}
+    WORKING_DIRECTORY "${source_root}"
+    RESULT_VARIABLE next_status
+    OUTPUT_VARIABLE next_report
+    ERROR_VARIABLE next_errors)
+  message("then ${next}:\n${next_report}")
+  if(next_errors MATCHES "AddressSanitizer|runtime error:|LeakSanitizer")
+    message(FATAL_ERROR "the run after hit a sanitizer report:\n${next_errors}")
+  endif()
+  if(NOT next_status STREQUAL "0")
+    message(FATAL_ERROR "housebreak sim exited with ${next_status} on ${next}\n${next_errors}")
+  endif()
+endforeach()

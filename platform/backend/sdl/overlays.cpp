@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <fstream>
 
 #include <imgui.h>
@@ -53,23 +54,56 @@ int draw_debug_overlay(const FrameStats& s, const std::optional<CrosshairHit>& h
   return pressed;
 }
 
-void draw_captions(const std::vector<std::string>& captions, glm::vec2 screen, ImFont* font) {
+namespace {
+
+constexpr ImU32 kWarningColour = IM_COL32(255, 196, 64, 255);
+
+// An arrow in a circle of radius r round c, pointing bearing degrees from up, clockwise.
+void draw_arrow(ImDrawList& dl, ImVec2 c, float r, float bearing, ImU32 colour) {
+  const float a = glm::radians(bearing);
+  const glm::vec2 dir{std::sin(a), -std::cos(a)};
+  const glm::vec2 side{-dir.y, dir.x};
+  const glm::vec2 centre{c.x, c.y};
+  const glm::vec2 tip = centre + dir * r;
+  const glm::vec2 back = centre - dir * (r * 0.6f);
+  const glm::vec2 l = back + side * (r * 0.7f);
+  const glm::vec2 rr = back - side * (r * 0.7f);
+  dl.AddTriangleFilled({tip.x, tip.y}, {l.x, l.y}, {rr.x, rr.y}, colour);
+}
+
+}  // namespace
+
+void draw_captions(const std::vector<HeardCaption>& captions, const std::optional<Listener>& listener,
+                   glm::vec2 screen, ImFont* font, int size_percent) {
   if (captions.empty()) return;
   ImDrawList& dl = *ImGui::GetForegroundDrawList();
   // In the band the HUD keeps free, bottom up, so a panel's buttons are never covered; large
   // enough to read on a phone held at arm's length.
   const ui::ScreenRect band = ui::caption_band(screen);
-  const float size = std::max(16.0f, 34.0f * ui::overlay_scale(screen));
+  const float size = std::max(16.0f, 34.0f * ui::overlay_scale(screen)) * static_cast<float>(size_percent) / 100.0f;
   const float pad = size * 0.4f;
-  const float wrap = band.size().x - 2.0f * pad;
+  const float wrap = band.size().x - 2.0f * pad - size * 1.4f;
+  // Inside the compass strip and clear of the caption band, whichever way it points.
+  const float ring = std::min(screen.x, screen.y) * 0.25f;
   float bottom = band.max.y;
   for (auto it = captions.rbegin(); it != captions.rend(); ++it) {
-    const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, wrap, it->c_str());
+    const bool pointed = it->warning && listener;
+    const float arrow = pointed ? size * 1.2f : 0.0f;
+    const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, wrap, it->text.c_str());
     const float top = bottom - extent.y - size * 0.3f;
     if (top < band.min.y) break;  // the oldest give way when too many sound at once
-    const ImVec2 at{(screen.x - extent.x) * 0.5f, top + size * 0.15f};
-    dl.AddRectFilled({at.x - pad, top}, {at.x + extent.x + pad, bottom}, IM_COL32(0, 0, 0, 170), size * 0.2f);
-    dl.AddText(font, size, at, IM_COL32(255, 255, 255, 255), it->c_str(), nullptr, wrap);
+    const float width = extent.x + arrow;
+    const ImVec2 at{(screen.x - width) * 0.5f + arrow, top + size * 0.15f};
+    dl.AddRectFilled({at.x - arrow - pad, top}, {at.x + extent.x + pad, bottom}, IM_COL32(0, 0, 0, 170), size * 0.2f);
+    if (pointed) {
+      const float bearing = bearing_degrees(listener->position, listener->forward, it->from);
+      draw_arrow(dl, {at.x - arrow * 0.5f, (top + bottom) * 0.5f}, size * 0.45f, bearing, kWarningColour);
+      const float a = glm::radians(bearing);
+      const ImVec2 mark{screen.x * 0.5f + std::sin(a) * ring, screen.y * 0.5f - std::cos(a) * ring};
+      dl.AddCircleFilled(mark, size * 0.75f, IM_COL32(0, 0, 0, 150));
+      draw_arrow(dl, mark, size * 0.6f, bearing, kWarningColour);
+    }
+    dl.AddText(font, size, at, pointed ? kWarningColour : IM_COL32(255, 255, 255, 255), it->text.c_str(), nullptr, wrap);
     bottom = top - size * 0.15f;
   }
 }
@@ -78,10 +112,11 @@ bool draw_settings_panel(PlayerSettings& settings, ImFont* font) {
   ImGui::PushFont(font);
   ImGui::SetNextWindowPos({8, 200}, ImGuiCond_FirstUseEver);
   ImGui::Begin("Settings (F1)", nullptr, kPanelFlags);
-  bool changed = ImGui::SliderInt("look sensitivity %", &settings.look_sensitivity, kMinLookSensitivity,
-                                  kMaxLookSensitivity);
+  bool changed = ImGui::SliderInt("look left-right %", &settings.look_sensitivity_x, kLookRange.min, kLookRange.max);
+  changed |= ImGui::SliderInt("look up-down %", &settings.look_sensitivity_y, kLookRange.min, kLookRange.max);
   changed |= ImGui::Checkbox("invert looking up and down", &settings.look_invert);
   changed |= ImGui::Checkbox("captions for sounds and voices", &settings.captions);
+  ImGui::TextUnformatted("Everything else, and the keys: Settings in the menu or the pause panel");
   ImGui::Separator();
   ImGui::TextUnformatted("WASD / arrows move, drag to look, Shift run");
   ImGui::TextUnformatted("E / Space act, Esc / P pause, F11 full screen, F3 debug");

@@ -15,6 +15,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/audio/audio_service.h"
 #include "platform/input/player_settings.h"
 
 struct ImFont;
@@ -46,7 +47,16 @@ struct CrosshairHit {
 // Returns the index of the developer action whose button was pressed this frame, or -1.
 int draw_debug_overlay(const FrameStats& stats, const std::optional<CrosshairHit>& hit, glm::vec2 screen,
                        ImFont* font, const std::vector<DeveloperAction>& actions);
-void draw_captions(const std::vector<std::string>& captions, glm::vec2 screen, ImFont* font);
+// Where the player listens from, for the direction of warning sounds.
+struct Listener {
+  glm::vec3 position{0.0f};
+  glm::vec3 forward{0.0f, 0.0f, 1.0f};
+};
+// size is the player's caption size in percent. A warning caption carries an arrow that
+// points where its sound comes from (up ahead, down behind), and a marker on a ring round
+// the middle of the screen points the same way.
+void draw_captions(const std::vector<HeardCaption>& captions, const std::optional<Listener>& listener,
+                   glm::vec2 screen, ImFont* font, int size);
 // Returns true when the player changed a setting.
 bool draw_settings_panel(PlayerSettings& settings, ImFont* font);
 

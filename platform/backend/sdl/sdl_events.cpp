@@ -22,6 +22,29 @@ Key key_of(SDL_Keycode k) {
     case SDLK_p: return Key::p;
     case SDLK_RETURN: case SDLK_KP_ENTER: return Key::enter;
     case SDLK_BACKSPACE: return Key::backspace;
+    case SDLK_b: return Key::b;
+    case SDLK_c: return Key::c;
+    case SDLK_f: return Key::f;
+    case SDLK_g: return Key::g;
+    case SDLK_h: return Key::h;
+    case SDLK_i: return Key::i;
+    case SDLK_j: return Key::j;
+    case SDLK_k: return Key::k;
+    case SDLK_l: return Key::l;
+    case SDLK_m: return Key::m;
+    case SDLK_n: return Key::n;
+    case SDLK_o: return Key::o;
+    case SDLK_q: return Key::q;
+    case SDLK_r: return Key::r;
+    case SDLK_t: return Key::t;
+    case SDLK_u: return Key::u;
+    case SDLK_v: return Key::v;
+    case SDLK_x: return Key::x;
+    case SDLK_y: return Key::y;
+    case SDLK_z: return Key::z;
+    case SDLK_TAB: return Key::tab;
+    case SDLK_LCTRL: case SDLK_RCTRL: return Key::ctrl;
+    case SDLK_LALT: case SDLK_RALT: return Key::alt;
     case SDLK_F1: return Key::f1;
     case SDLK_F3: return Key::f3;
     case SDLK_F11: return Key::f11;
@@ -47,6 +70,12 @@ PadButton button_of(Uint8 b) {
     case SDL_CONTROLLER_BUTTON_Y: return PadButton::y;
     case SDL_CONTROLLER_BUTTON_START: return PadButton::start;
     case SDL_CONTROLLER_BUTTON_BACK: return PadButton::back;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::dpad_up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::dpad_down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::dpad_left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::dpad_right;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::shoulder_left;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::shoulder_right;
     default: return PadButton::other;
   }
 }
@@ -68,7 +97,8 @@ std::optional<InputEvent> EventTranslator::translate(const SDL_Event& event, glm
   switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      return KeyEvent{key_of(event.key.keysym.sym), event.type == SDL_KEYDOWN, event.key.repeat != 0};
+      return KeyEvent{key_of(event.key.keysym.sym), event.type == SDL_KEYDOWN, event.key.repeat != 0,
+                      (event.key.keysym.mod & KMOD_SHIFT) != 0};
     case SDL_TEXTINPUT: return TextEvent{event.text.text};
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:

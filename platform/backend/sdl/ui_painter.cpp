@@ -9,6 +9,7 @@
 #include <imgui.h>
 
 #include "platform/packages/joystick.h"
+#include "platform/ui/ui_focus.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
@@ -96,8 +97,11 @@ glm::vec2 knob_offset(const Object& object) {
   const Object* parent = object.parent();
   const Joystick* stick = parent ? parent->get_component<Joystick>() : nullptr;
   if (!stick || parent->children().empty() || parent->children().front() != &object) return glm::vec2{0.0f};
-  const glm::vec2 half = ui::screen_rect(*parent).size() * 0.5f;
-  return glm::vec2{stick->input().x, -stick->input().y} * half * 0.5f;
+  const ui::ScreenRect base = ui::screen_rect(*parent);
+  const glm::vec2 half = base.size() * 0.5f;
+  // A floating stick's knob sits under the thumb that placed it.
+  const glm::vec2 centre = stick->floating_centre().value_or(base.center()) - base.center();
+  return centre + glm::vec2{stick->input().x, -stick->input().y} * half * 0.5f;
 }
 
 struct TextLayout {
@@ -105,8 +109,30 @@ struct TextLayout {
   float line_height = 0.0f;
 };
 
-TextLayout draw_text(ImDrawList& dl, const UiFonts& fonts, const ui::Text& text, const ui::ScreenRect& r, float scale) {
-  const float pixels = std::max(1.0f, static_cast<float>(text.font_size) * scale);
+// The size a text is drawn at: the scene's, times the player's text size as far as the
+// longest line still fits the rect's width and every line its height; never below the scene's.
+float text_pixels(const UiFonts& fonts, const ui::Text& text, const ui::ScreenRect& r, float scale, float text_scale) {
+  const float base = std::max(1.0f, static_cast<float>(text.font_size) * scale);
+  if (text_scale <= 1.0f || text.text.empty()) return base * std::max(text_scale, 0.5f);
+  ImFont* font = fonts.for_size(base);
+  float widest = 0.0f;
+  int lines = 0;
+  for (std::size_t at = 0; at <= text.text.size();) {
+    const std::size_t newline = std::min(text.text.find('\n', at), text.text.size());
+    const char* first = text.text.data() + at;
+    widest = std::max(widest, font->CalcTextSizeA(base, FLT_MAX, 0.0f, first, text.text.data() + newline).x);
+    ++lines;
+    at = newline + 1;
+  }
+  float grown = base * text_scale;
+  if (widest > 0.0f) grown = std::min(grown, base * r.size().x / widest);
+  grown = std::min(grown, r.size().y / static_cast<float>(lines));
+  return std::max(base, grown);
+}
+
+TextLayout draw_text(ImDrawList& dl, const UiFonts& fonts, const ui::Text& text, const ui::ScreenRect& r, float scale,
+                     float text_scale) {
+  const float pixels = text_pixels(fonts, text, r, scale, text_scale);
   ImFont* font = fonts.for_size(pixels);
   const float font_scale = pixels / font->FontSize;
   const float wrap = std::max(1.0f, r.size().x);
@@ -157,6 +183,14 @@ void draw_knob(ImDrawList& dl, const Joystick& stick, const ui::ScreenRect& r) {
   dl.AddCircleFilled(im(knob), radius * 0.4f, IM_COL32(255, 255, 255, stick.held() ? 170 : 110), 32);
 }
 
+// Two rings, dark outside light, so the focus shows on any colour of button.
+void draw_focus_ring(ImDrawList& dl, const ui::ScreenRect& r) {
+  const float w = std::max(3.0f, std::min(r.size().x, r.size().y) * 0.06f);
+  const glm::vec2 out{w * 1.5f};
+  dl.AddRect(im(r.min - out), im(r.max + out), IM_COL32(0, 0, 0, 220), w, 0, w * 1.2f);
+  dl.AddRect(im(r.min - out * 0.5f), im(r.max + out * 0.5f), IM_COL32(255, 214, 64, 255), w * 0.6f, 0, w);
+}
+
 }  // namespace
 
 std::size_t UiPainter::paint(const World& world, ImDrawList& dl, double real_time) {
@@ -184,9 +218,12 @@ std::size_t UiPainter::paint(const World& world, ImDrawList& dl, double real_tim
       draw_knob(dl, *stick, r);
     }
     if (const ui::Text* text = o.get_component<ui::Text>(); text && text->enabled()) {
-      const TextLayout layout = draw_text(dl, fonts_, *text, r, e.scale);
+      const TextLayout layout = draw_text(dl, fonts_, *text, r, e.scale, text_scale_);
       if (text == caret_text) draw_caret(dl, layout, text->color, real_time);
     }
+  }
+  if (const auto* focus = world.service<ui::UiFocus>()) {
+    if (const Object* ringed = focus->focused(world)) draw_focus_ring(dl, ui::screen_rect(*ringed));
   }
   return elements.size();
 }

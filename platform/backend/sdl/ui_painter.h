@@ -33,9 +33,13 @@ class UiPainter {
 
   // real_time drives the caret's blink. Returns the elements drawn.
   std::size_t paint(const World& world, ImDrawList& draw_list, double real_time);
+  // The player's text size, 1 = as the scene says. A text grows only as far as its rect has
+  // room for it, so a bigger size never runs a label over its neighbours.
+  void set_text_scale(float scale) { text_scale_ = scale; }
 
  private:
   Textures textures_;
+  float text_scale_ = 1.0f;
   const UiFonts& fonts_;
 };
 

@@ -27,6 +27,7 @@
 #include "platform/backend/sdl/ui_painter.h"
 #include "platform/input/input_mapper.h"
 #include "platform/input/player_input.h"
+#include "platform/input/player_controls.h"
 #include "platform/input/player_settings.h"
 #include "platform/core/log.h"
 #include "platform/services/ads_sdk.h"
@@ -140,9 +141,7 @@ class Session {
   gl::SceneRenderer renderer_;
   gl::UiPainter painter_;
   EventTranslator translator_;
-  input::InputMapper mapper_;
-  PlayerInput player_input_;
-  PlayerSettings settings_;
+  PlayerControls controls_;
   SceneFrame scene_;
   gl::FrameStats stats_;
   FrameTimer timer_;
@@ -169,15 +168,10 @@ Session::Session(World& world, SdlWindow& window, MixerOutput* mixer, const RunO
             return reinterpret_cast<void*>(static_cast<std::uintptr_t>(textures_.get(&sprite, gl::Wrap::clamp)));
           },
           fonts_),
-      mapper_([this](glm::vec2 p) {
-        const ui::UiSystem* ui = world_.service<ui::UiSystem>();
-        return ui && ui->hit_test(p) != nullptr;
-      }),
-      settings_(load_player_settings(world.prefs())),
+      controls_(world),
       show_debug_(options.show_debug) {
   ImGui_ImplSDL2_InitForOpenGL(window_.handle(), window_.context());
   ImGui_ImplOpenGL3_Init(window_.imgui_glsl_version());
-  mapper_.set_settings(settings_);
   // Desktop SDL starts with text input on; it is only wanted while a field has the focus
   // (on a phone it raises the keyboard).
   SDL_StopTextInput();
@@ -234,8 +228,6 @@ float Session::next_frame_time() {
 }
 
 void Session::poll_events() {
-  const ui::UiSystem* ui = world_.service<ui::UiSystem>();
-  mapper_.set_typing(ui && ui->focused_field());
   SDL_Event e;
   while (!quit_ && SDL_PollEvent(&e)) handle(e);
 }
@@ -268,7 +260,7 @@ void Session::handle(const SDL_Event& e) {
     const glm::vec2 drawable{window_.drawable_size()};
     if (window.x > 0 && window.y > 0) p->position *= drawable / window;
   }
-  mapper_.handle(*event);
+  controls_.handle(*event);
 }
 
 void Session::handle_window(const SDL_WindowEvent& e) {
@@ -278,7 +270,7 @@ void Session::handle_window(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED: leave_background(); break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: mapper_.release_all(); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: controls_.release_all(); break;
     default: break;
   }
 }
@@ -286,7 +278,7 @@ void Session::handle_window(const SDL_WindowEvent& e) {
 void Session::enter_background() {
   if (background_) return;
   background_ = true;
-  mapper_.release_all();
+  controls_.release_all();
   WorldDriver(world_).set_background(true);
   if (mixer_) Mix_Pause(-1);  // every channel holds where it is
 }
@@ -302,8 +294,7 @@ void Session::leave_background() {
 
 void Session::step(float dt) {
   if (ui::UiSystem* ui = world_.service<ui::UiSystem>()) ui->set_screen_size(glm::vec2{window_.drawable_size()});
-  const input::FrameInput in = mapper_.take(dt);
-  window_actions(player_input_.apply(world_, in, dt));
+  window_actions(controls_.step(dt));
   step_world(world_, dt);
   follow_text_focus();
 }
@@ -336,6 +327,7 @@ bool Session::draw() {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
+  painter_.set_text_scale(static_cast<float>(controls_.settings().text_size) / 100.0f);
   stats_.ui_elements = painter_.paint(world_, *ImGui::GetBackgroundDrawList(), world_.time().real_time);
   note_scene_stats(drawn);
   draw_panels();
@@ -379,9 +371,13 @@ void Session::take_screenshot(glm::ivec2 size) {
 void Session::draw_panels() {
   const glm::vec2 screen{window_.drawable_size()};
   if (const auto* network = world_.service<SimulatedAdNetwork>()) gl::draw_adverts(*network, screen, fonts_.for_size(36));
-  if (settings_.captions) {
-    if (const Audio* audio = world_.service<Audio>())
-      gl::draw_captions(audio->active_captions(), screen, fonts_.for_size(36));
+  const PlayerSettings& settings = controls_.settings();
+  if (settings.captions) {
+    if (const Audio* audio = world_.service<Audio>()) {
+      std::optional<gl::Listener> listener;
+      if (scene_.has_camera) listener = gl::Listener{scene_.camera.position, scene_.camera.forward};
+      gl::draw_captions(audio->heard_captions(), listener, screen, fonts_.for_size(36), settings.caption_size);
+    }
   }
   if (show_debug_) {
     stats_.voices = 0;
@@ -390,10 +386,8 @@ void Session::draw_panels() {
     const int pressed = gl::draw_debug_overlay(stats_, crosshair(), screen, fonts_.overlay(), options_.developer_actions);
     if (pressed >= 0) run_developer_action(world_, options_.developer_actions[static_cast<std::size_t>(pressed)]);
   }
-  if (show_settings_ && gl::draw_settings_panel(settings_, fonts_.overlay())) {
-    save_player_settings(world_.prefs(), settings_);
-    mapper_.set_settings(settings_);
-  }
+  PlayerSettings edited = settings;
+  if (show_settings_ && gl::draw_settings_panel(edited, fonts_.overlay())) save_player_settings(world_.prefs(), edited);
 }
 
 std::optional<gl::CrosshairHit> Session::crosshair() const {

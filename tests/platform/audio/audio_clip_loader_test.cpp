@@ -12,10 +12,10 @@ namespace {
 using namespace test;
 
 constexpr const char* kList = R"({"sounds": [
-  {"name": "door_open", "kind": "effect", "caption": "[door creaks open]", "sox": ["synth 0.5 sine 300"]},
-  {"name": "hello", "kind": "voice", "caption": "Neighbour: \"Hello?\"", "text": "Hello?"},
-  {"name": "broken", "kind": "effect", "caption": "[crackle]", "sox": ["synth 0.1 sine 300"]},
-  {"name": "not_made", "kind": "effect", "caption": "[hum]", "sox": ["synth 0.1 sine 50"]}
+  {"name": "door_open", "kind": "effect", "source": "Door", "caption": "creaks open", "sox": ["synth 0.5 sine 300"]},
+  {"name": "hello", "kind": "voice", "source": "Owner", "caption": "Hello?", "text": "Hello?"},
+  {"name": "broken", "kind": "effect", "source": "Radio", "caption": "[crackle]", "sox": ["synth 0.1 sine 300"]},
+  {"name": "not_made", "kind": "effect", "source": "Fridge", "caption": "[hum]", "sox": ["synth 0.1 sine 50"]}
 ]})";
 
 class AudioClipLoaderTest : public ::testing::Test {
@@ -47,12 +47,12 @@ TEST_F(AudioClipLoaderTest, AClipHasTheExactLengthOfItsWavAndTheListsCaption) {
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->length, 0.5f);
   EXPECT_EQ(clip->frames, 11025u);
-  EXPECT_EQ(clip->caption, "[door creaks open]");
+  EXPECT_EQ(clip->caption, "[Door] creaks open") << "the caption names its source";
   EXPECT_EQ(clip->file, (dir / "door_open.wav").string());
   EXPECT_EQ(clip->name, "sounds/door_open");
   auto voice = library.get<AudioClip>("hello");
   EXPECT_EQ(voice->length, static_cast<float>(31734.0 / 22050.0));
-  EXPECT_EQ(voice->caption, "Neighbour: \"Hello?\"");
+  EXPECT_EQ(voice->caption, "[Owner] Hello?");
   EXPECT_EQ(library.get<AudioClip>("sounds/door_open"), clip);  // loaded once, shared
 }
 

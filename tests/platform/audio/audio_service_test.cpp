@@ -1,6 +1,7 @@
 // The Audio service: what reaches the output, and the captions of what is heard.
 #include <gtest/gtest.h>
 
+#include "platform/input/player_settings.h"
 #include "tests/platform/audio/audio_fixture.h"
 
 namespace hb {
@@ -145,6 +146,68 @@ TEST(AudioInstall, OneServicePerWorld) {
   EXPECT_EQ(&install_audio(tw.world), &first);
   std::map<AudioOutput::Voice, test::RecordedVoice> voices;
   EXPECT_THROW(install_audio(tw.world, std::make_unique<test::RecordingOutput>(voices)), std::logic_error);
+}
+
+// The player's volumes reach what is playing within a frame: master on everything, music on
+// music clips, effects on the rest; a volume of 0 silences without stopping.
+TEST_F(AudioServiceTest, ThePlayersVolumesMixIntoTheOutput) {
+  auto music_clip = std::make_shared<AudioClip>(*make_clip(10.0f, "[Music] calm", "music"));
+  music_clip->music = true;
+  AudioSource& music = source("Music", music_clip);
+  AudioSource& steps = source("Steps", make_clip(10.0f, "[You] footsteps", "walk"));
+  music.volume = 0.5f;
+  music.play();
+  steps.play();
+  step();
+  ASSERT_EQ(voices.size(), 2u);
+  EXPECT_FLOAT_EQ(voices.at(1).volume, 0.5f);
+  EXPECT_FLOAT_EQ(voices.at(2).volume, 1.0f);
+  tw.prefs.set_int(kMasterVolumeKey, 50);
+  tw.prefs.set_int(kMusicVolumeKey, 40);
+  tw.prefs.set_int(kEffectsVolumeKey, 0);
+  step();
+  EXPECT_FLOAT_EQ(voices.at(1).volume, 0.1f);  // 0.5 x 50% x 40%
+  EXPECT_FLOAT_EQ(voices.at(2).volume, 0.0f);
+  EXPECT_FALSE(voices.at(2).stopped) << "turned down, not stopped";
+  EXPECT_FLOAT_EQ(audio.mixed_volume(steps, *steps.clip), 0.0f);
+  tw.prefs.set_int(kMasterVolumeKey, 900);  // a damaged store reads within range
+  tw.prefs.set_int(kEffectsVolumeKey, 100);
+  step();
+  EXPECT_FLOAT_EQ(voices.at(2).volume, 1.0f);
+}
+
+// A warning caption carries where its source stands, for the window's arrow.
+TEST_F(AudioServiceTest, WarningCaptionsSayWhereTheyComeFrom) {
+  auto bark = std::make_shared<AudioClip>(*make_clip(1.0f, "[Dog] barks"));
+  bark->warning = true;
+  AudioSource& dog = source("Dog");
+  dog.transform().set_position({4, 0, -2});
+  dog.play_one_shot(bark);
+  AudioSource& door = source("Door", make_clip(1.0f, "[Door] shuts"));
+  door.play();
+  const std::vector<HeardCaption> heard = audio.heard_captions();
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[0], (HeardCaption{"[Dog] barks", true, {4, 0, -2}}));
+  EXPECT_FALSE(heard[1].warning);
+}
+
+TEST(Bearing, DegreesFromStraightAheadSeenFromAbove) {
+  struct Case {
+    glm::vec3 forward;
+    glm::vec3 sound;
+    float degrees;
+  };
+  const Case cases[] = {
+      {{0, 0, 1}, {0, 0, 5}, 0},      {{0, 0, 1}, {5, 0, 0}, 90},    {{0, 0, 1}, {-5, 0, 0}, -90},
+      {{0, 0, 1}, {0, 0, -5}, 180},   {{1, 0, 0}, {0, 0, -5}, 90},   // facing +x, -z is on the right
+      {{0, -1, 1}, {0, 3, 5}, 0},     // looking down and a sound up high: only the yaw counts
+      {{0, 0, 1}, {0, 0, 0}, 0},      // at the listener: no direction, straight ahead
+  };
+  for (const Case& c : cases) {
+    const float b = bearing_degrees({0, 0, 0}, c.forward, c.sound);
+    EXPECT_NEAR(std::abs(b) == 180.0f ? 180.0f : b, c.degrees, 1e-3f)
+        << c.sound.x << "," << c.sound.z << " facing " << c.forward.x << "," << c.forward.z;
+  }
 }
 
 }  // namespace

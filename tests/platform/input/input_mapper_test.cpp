@@ -100,12 +100,73 @@ TEST(InputMapper, TheRightMouseButtonAlwaysLooks) {
 TEST(InputMapper, SensitivityAndInvertShapeTheLook) {
   InputMapper m(left_half_is_ui);
   PlayerSettings s;
-  s.look_sensitivity = 200;
+  s.look_sensitivity_x = 200;
+  s.look_sensitivity_y = 50;  // each axis its own: a mix-up of the two shows here
   s.look_invert = true;
   m.set_settings(s);
   const FrameInput f = feed(m, {finger(PointerPhase::down, 4, 600, 600), finger(PointerPhase::move, 4, 610, 590)});
   EXPECT_NEAR(f.look.x, 20 * kLookDegreesPerPixel, 1e-5f);
-  EXPECT_NEAR(f.look.y, -20 * kLookDegreesPerPixel, 1e-5f);
+  EXPECT_NEAR(f.look.y, -5 * kLookDegreesPerPixel, 1e-5f);
+  // The right stick follows the same settings.
+  const FrameInput stick = feed(m, {StickEvent{StickAxis::right_y, -1.0f}}, 1.0f);
+  EXPECT_NEAR(stick.look.y, -0.5f * kStickLookDegreesPerSecond, 1e-3f);
+}
+
+TEST(InputMapper, TheDeadZoneIsThePlayers) {
+  InputMapper m(left_half_is_ui);
+  PlayerSettings s;
+  s.dead_zone = 40;
+  m.set_settings(s);
+  EXPECT_EQ(feed(m, {StickEvent{StickAxis::left_x, 0.35f}}).move, glm::vec2(0));
+  // Past it the travel is rescaled: 0.7 is half-way from 0.4 to 1.
+  EXPECT_NEAR(feed(m, {StickEvent{StickAxis::left_x, 0.7f}}).move.x, 0.5f, 1e-5f);
+  s.dead_zone = 5;
+  m.set_settings(s);
+  EXPECT_GT(feed(m, {StickEvent{StickAxis::left_x, 0.35f}}).move.x, 0.3f);
+}
+
+TEST(InputMapper, RemappedKeysMoveAndActAndTheOldOnesDoNot) {
+  InputMapper m(left_half_is_ui);
+  PlayerSettings s;
+  ASSERT_TRUE(s.bindings.bind(BoundAction::context, Key::f));
+  ASSERT_TRUE(s.bindings.bind(BoundAction::forward, Key::i));
+  m.set_settings(s);
+  EXPECT_EQ(feed(m, {down(Key::f)}).actions, (std::vector<Action>{Action::context}));
+  EXPECT_TRUE(feed(m, {down(Key::e)}).actions.empty());
+  EXPECT_EQ(feed(m, {down(Key::i)}).move, glm::vec2(0, 1));
+  EXPECT_EQ(feed(m, {up(Key::i), down(Key::w)}).move, glm::vec2(0)) << "W no longer walks";
+  // Space, Esc and the arrows are not the bindings' to take.
+  EXPECT_EQ(feed(m, {up(Key::w), down(Key::space)}).actions, (std::vector<Action>{Action::context}));
+  EXPECT_EQ(feed(m, {down(Key::up)}).move, glm::vec2(0, 1));
+}
+
+TEST(InputMapper, ARemappedControllerButtonActs) {
+  InputMapper m(left_half_is_ui);
+  PlayerSettings s;
+  ASSERT_TRUE(s.bindings.bind(BoundAction::run, PadButton::y));
+  m.set_settings(s);
+  EXPECT_EQ(feed(m, {PadButtonEvent{PadButton::y, true}}).actions, (std::vector<Action>{Action::run}));
+  EXPECT_TRUE(feed(m, {PadButtonEvent{PadButton::x, true}}).actions.empty());
+}
+
+TEST(InputMapper, ACaptureTakesTheNextPressAndNothingElse) {
+  InputMapper m(left_half_is_ui);
+  m.capture_next();
+  // The arrows still move the focus while waiting; the first bindable key is taken.
+  const FrameInput f = feed(m, {down(Key::down), down(Key::g), down(Key::e)});
+  ASSERT_TRUE(f.captured.has_value());
+  EXPECT_EQ(f.captured->key, Key::g);
+  EXPECT_EQ(f.actions, (std::vector<Action>{Action::focus_down, Action::context}));
+  EXPECT_FALSE(m.capturing());
+  m.capture_next();
+  const FrameInput cancelled = feed(m, {down(Key::escape)});
+  ASSERT_TRUE(cancelled.captured.has_value());
+  EXPECT_TRUE(cancelled.captured->cancelled);
+  EXPECT_TRUE(cancelled.actions.empty()) << "the Esc that cancels does not also pause";
+  m.capture_next();
+  const FrameInput pad = feed(m, {PadButtonEvent{PadButton::y, true}});
+  ASSERT_TRUE(pad.captured.has_value());
+  EXPECT_EQ(pad.captured->pad, PadButton::y);
 }
 
 struct ActionCase {
@@ -134,7 +195,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ActionCase{"RepeatIgnored", KeyEvent{Key::e, true, true}, {}},
                       ActionCase{"ReleaseIgnored", up(Key::space), {}},
                       ActionCase{"OtherKey", down(Key::other), {}},
-                      ActionCase{"PadA", PadButtonEvent{PadButton::a, true}, {Action::context}},
+                      ActionCase{"Tab", down(Key::tab), {Action::focus_next}},
+                      ActionCase{"ShiftTab", KeyEvent{Key::tab, true, false, true}, {Action::focus_previous}},
+                      ActionCase{"Enter", down(Key::enter), {Action::activate}},
+                      ActionCase{"HeldArrowWalksTheFocus", KeyEvent{Key::left, true, true}, {Action::focus_left}},
+                      ActionCase{"PadA", PadButtonEvent{PadButton::a, true}, {Action::activate}},
+                      ActionCase{"PadDpad", PadButtonEvent{PadButton::dpad_right, true}, {Action::focus_right}},
+                      ActionCase{"PadShoulder", PadButtonEvent{PadButton::shoulder_left, true}, {Action::focus_previous}},
                       ActionCase{"PadX", PadButtonEvent{PadButton::x, true}, {Action::run}},
                       ActionCase{"PadStart", PadButtonEvent{PadButton::start, true}, {Action::pause}},
                       ActionCase{"PadBack", PadButtonEvent{PadButton::back, true}, {Action::toggle_settings}},

@@ -5,6 +5,7 @@
 
 #include "platform/physics/character_mover.h"
 #include "platform/packages/joystick.h"
+#include "platform/input/player_settings.h"
 #include "platform/packages/register.h"
 #include "platform/physics/physics.h"
 #include "tests/platform/ui/ui_fixture.h"
@@ -134,6 +135,26 @@ TEST_F(JoystickTest, FingerOnThePadGivesTheStickPosition) {
   EXPECT_FALSE(stick->held());
   EXPECT_EQ(moves(), 1);
   EXPECT_EQ(move_ends(), 1);
+}
+
+// With the player's floating setting the stick centres where the thumb lands: landing off
+// the middle asks nothing, sliding from there asks the slide. The setting is read at each
+// touch; a fixed stick reads from the pad's middle.
+TEST_F(JoystickTest, AFloatingStickCentresUnderTheThumb) {
+  tw.prefs.set_int(kFloatingJoystickKey, 1);
+  ui.pointer_down({150, 900}, 1);
+  EXPECT_EQ(stick->input(), glm::vec2(0));
+  ASSERT_TRUE(stick->floating_centre().has_value());
+  EXPECT_EQ(*stick->floating_centre(), glm::vec2(150, 900));
+  ui.pointer_move({250, 900}, 1);  // 100 pixels right of where it landed: half-way
+  EXPECT_EQ(stick->input(), glm::vec2(0.5f, 0));
+  ui.pointer_up({250, 900}, 1);
+  EXPECT_FALSE(stick->floating_centre().has_value());
+  tw.prefs.set_int(kFloatingJoystickKey, 0);
+  ui.pointer_down({150, 900}, 1);  // fixed: left of the middle and below it
+  EXPECT_NEAR(stick->input().x, -0.75f, 1e-5f);
+  EXPECT_NEAR(stick->input().y, -0.6f, 1e-5f);
+  EXPECT_FALSE(stick->floating_centre().has_value());
 }
 
 TEST_F(JoystickTest, ABodyOnTheFloorWalksAtTheForwardSpeed) {
