@@ -41,6 +41,10 @@ class PrefJournal {
   // when absent or of another size. Nothing on failure, with error set.
   static std::unique_ptr<PrefJournal> open(const std::filesystem::path& path, std::string& error,
                                            std::uint64_t capacity = kDefaultCapacity);
+  // Why an existing file at `path` is not a journal open() would take over as it is (open()
+  // would start it again, empty): nothing for an absent or empty file, or one never written.
+  static std::optional<std::string> foreign(const std::filesystem::path& path,
+                                            std::uint64_t capacity = kDefaultCapacity);
   ~PrefJournal();
   PrefJournal(const PrefJournal&) = delete;
   PrefJournal& operator=(const PrefJournal&) = delete;
@@ -82,9 +86,10 @@ class PrefJournal {
   Header& header() const;
   unsigned char* ring() const;
   // Walks records from `from` while each is the expected next one; damage is reported once.
+  // Records numbered up to `applied_through` are checked and walked over but not handed on.
   std::uint64_t walk(std::uint64_t from, std::uint64_t end, std::uint64_t& next_seq,
                      const std::function<void(const JournalRecord&)>& apply,
-                     std::optional<std::string>* damage) const;
+                     std::optional<std::string>* damage, std::uint64_t applied_through) const;
 
   std::filesystem::path path_;
   int fd_ = -1;

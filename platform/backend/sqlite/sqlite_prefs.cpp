@@ -350,6 +350,25 @@ std::optional<fs::path> copy_aside(const fs::path& path, std::string_view sideca
   return aside;
 }
 
+// A journal file is copied (with the store, as copy_aside does); a directory or a link in its
+// place is renamed, since it cannot be copied and the new journal needs the name.
+std::optional<fs::path> move_journal_aside(const fs::path& path, std::string& error) {
+  const fs::path journal = path.string() + std::string(kJournalSuffix);
+  std::error_code ec;
+  if (fs::symlink_status(journal, ec).type() == fs::file_type::regular) return copy_aside(path, kJournalSuffix, error);
+  std::optional<fs::path> aside = aside_name(path);
+  if (!aside) {
+    error = "no free name to move it aside";
+    return std::nullopt;
+  }
+  fs::rename(journal, aside->string() + std::string(kJournalSuffix), ec);
+  if (ec) {
+    error = "moving it aside failed: " + ec.message();
+    return std::nullopt;
+  }
+  return aside;
+}
+
 // ---------------------------------------------------------------- read-only stores
 
 bool writable(const fs::path& path) { return ::access(path.c_str(), W_OK) == 0; }
@@ -498,6 +517,16 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::create(const fs::path& path, std::stri
   if (rc != SQLITE_OK) return fail(sqlite3_errmsg(raw));
 
   const fs::path journal_path = path.string() + std::string(kJournalSuffix);
+  if (std::optional<std::string> foreign = PrefJournal::foreign(journal_path)) {
+    // Starting the journal again would zero the file (or fail on what is not one): its bytes
+    // go aside first, a copy of a file, the thing itself otherwise.
+    std::string aside_error;
+    std::optional<fs::path> aside = move_journal_aside(path, aside_error);
+    if (!aside) return fail("its write journal " + quoted(journal_path) + " is not one (" + *foreign + ") and " + aside_error);
+    note = "the write journal " + quoted(journal_path) + " of the preferences was not one (" + *foreign + "); kept it as " +
+           quoted(fs::path(aside->string() + std::string(kJournalSuffix))) +
+           "; started a new journal, and the store keeps what its file holds";
+  }
   std::string journal_error;
   std::unique_ptr<PrefJournal> journal = PrefJournal::open(journal_path, journal_error);
   if (!journal) return fail(journal_error);
