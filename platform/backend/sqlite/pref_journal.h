@@ -10,6 +10,7 @@
 // May touch: its own file (create, map, read), nothing else.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -59,6 +60,10 @@ class PrefJournal {
   // applied ones included (replaying them again is harmless: the last record of a key wins),
   // for a store that lost writes it had been given, such as a damaged write-ahead log.
   Replay replay(const std::function<void(const JournalRecord&)>& apply, bool history = false);
+
+  // After replay, before any append: the next record is numbered after `seq` at least (the
+  // store's file may hold records of a journal since started again).
+  void continue_after(std::uint64_t seq) { next_seq_ = std::max(next_seq_, seq + 1); }
 
   // Game thread. False when the record does not fit in the free part of the ring now; the
   // caller then waits for the worker (or writes the store itself).

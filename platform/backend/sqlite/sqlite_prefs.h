@@ -97,6 +97,8 @@ class SqlitePrefs final : public Prefs {
   std::optional<PrefEntry> decode_row(sqlite3_stmt* statement, int first_column, std::string key);
   const PrefEntry* find(std::string_view key) const;
   bool apply(const JournalRecord& record);
+  // Inside the worker's transaction: the file holds the journal's records up to `seq`.
+  bool note_applied(std::uint64_t seq);
   static bool run_write(sqlite3_stmt* statement);
   void report_error(std::string_view what) const;
   void commit(JournalRecord record);
@@ -115,6 +117,7 @@ class SqlitePrefs final : public Prefs {
   Statement begin_;
   Statement commit_;
   Statement rollback_;
+  Statement set_applied_;
 
   // What the store holds, as the game sees it: every set lands here at once.
   std::map<std::string, PrefEntry, std::less<>> mirror_;
