@@ -7,8 +7,9 @@
 // It must open without calling the file broken, pass SQLite's integrity check, hold no value
 // that was never set (no torn text), and lose no value that had been synced.
 //
-// HB_POWER_CUTS sets the number of cuts (the soak script runs many); the seed of each is printed
-// with any failure, and HB_POWER_CUT_SEED replays one.
+// HB_POWER_CUTS sets the number of cuts and HB_POWER_CUT_FIRST_SEED the first seed (the soak
+// script runs many); the seed of each is printed with any failure, and HB_POWER_CUT_SEED
+// replays one.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -220,7 +221,7 @@ TEST(PowerCuts, NoCutCorruptsTheStoreTearsAValueOrLosesASyncedOne) {
   int with_note = 0;
   int failures = 0;
   for (std::uint64_t n = 0; n < cuts; ++n) {
-    const auto seed = static_cast<std::uint32_t>(only_seed ? only_seed : 1000 + n);
+    const auto seed = static_cast<std::uint32_t>(only_seed ? only_seed : env_number("HB_POWER_CUT_FIRST_SEED", 1000) + n);
     std::mt19937 random(seed);
     const std::uint64_t cut_at = std::uniform_int_distribution<std::uint64_t>(1, operations)(random);
     const Trial trial = run_trial(seed, cut_at);
