@@ -195,10 +195,12 @@ PrefJournal::Replay PrefJournal::replay(const std::function<void(const JournalRe
     // A run killed inside mark_applied leaves the new number beside the old position: the
     // records from there up to that number are in SQLite already and are walked over, not
     // applied again, so the ones after them are still found.
+    // (Too near the ring's end for a record, the next one is at its beginning, as in walk.)
+    const std::uint64_t room = capacity_ - start % capacity_;
+    const std::uint64_t probe = room < sizeof(RecordHead) ? 0 : start % capacity_;
     RecordHead at_start;
-    std::memcpy(&at_start, ring() + start % capacity_, sizeof at_start);
-    if (capacity_ - start % capacity_ >= sizeof at_start && at_start.magic == kRecordMagic &&
-        at_start.seq >= 1 && at_start.seq <= h.applied_seq) {
+    std::memcpy(&at_start, ring() + probe, sizeof at_start);
+    if (at_start.magic == kRecordMagic && at_start.seq >= 1 && at_start.seq <= h.applied_seq) {
       next_seq = at_start.seq;
       applied_through = h.applied_seq;
     }
