@@ -4,6 +4,9 @@
 // lock on the game thread. The store's worker thread applies the records to SQLite and marks
 // them applied in the file's header; opening replays whatever was not applied yet.
 //
+// The file is synced once, when it is made: a power cut may leave any of its pages as they were,
+// the header's among them, so the header only says where replay starts looking.
+//
 // A record is written payload first and its magic word last, so a record cut short by a kill
 // (its set never returned) is not taken for one; a record whose magic and sequence number are
 // right but whose checksum is wrong has been damaged since, and replay stops there and says so.

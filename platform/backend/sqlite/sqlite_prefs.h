@@ -2,7 +2,9 @@
 // memory when it opens. A set is committed when it returns: its record is in the write journal
 // beside the file (pref_journal.h), which a killed process keeps; a worker thread then applies
 // the records to SQLite in transactions and checkpoints the WAL past a size, so the game thread
-// never waits for the disk and the WAL stays small. Opening replays what was not applied yet.
+// never waits for the disk and the WAL stays small. Opening replays what was not applied yet:
+// the file itself records the last journal record it holds (the journal is never synced, so
+// after a power cut only the file can say), and older records are not written over it.
 // A file that is not a valid store is moved aside (never overwritten, never deleted) and
 // replaced by an empty one; a damaged WAL or journal is copied aside byte for byte before
 // anything reads it. A store that cannot be written is not used: the caller plays on memory.
