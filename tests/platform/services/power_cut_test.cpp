@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <random>
@@ -83,10 +84,19 @@ std::string integrity_of(const fs::path& path) {
   return result;
 }
 
+// The whole file in one read (the journal is 16 MiB; a byte-wise read is slow in the debug build).
+std::string whole_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::string bytes(in ? static_cast<std::size_t>(in.tellg()) : 0, '\0');
+  in.seekg(0);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
+}
+
 // The journal as the disk may hold it: each page that changed since the file was made is the
 // page as made or as it stands now, and one in ten is a mix of the two by sector.
 std::string journal_image(const fs::path& path, const std::string& as_made, std::mt19937& random) {
-  std::string now = test::read_bytes(path);
+  std::string now = whole_file(path);
   if (now.size() != as_made.size()) return now;
   std::bernoulli_distribution reached(0.5);
   std::bernoulli_distribution torn(0.1);
@@ -136,7 +146,7 @@ Trial run_trial(std::uint32_t seed, std::uint64_t cut_at) {
       trial.problems.push_back("the fresh store did not open: " + opened.note);
       return trial;
     }
-    const std::string as_made = test::read_bytes(journal);
+    const std::string as_made = whole_file(journal);
     vfs.image_also(journal, [&](std::mt19937& random) { return journal_image(journal, as_made, random); });
     vfs.cut_at(cut_at);
     write_until_cut(*opened.store, vfs);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <new>
 
 namespace hb::test {
@@ -16,18 +15,24 @@ constexpr std::int64_t kSector = 512;
 PowerCutVfs& owner_of(sqlite3_vfs* vfs) { return *static_cast<PowerCutVfs*>(vfs->pAppData); }
 
 std::string file_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::string bytes(in ? static_cast<std::size_t>(in.tellg()) : 0, '\0');
+  in.seekg(0);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
 }
 
 }  // namespace
 
-struct alignas(16) PowerCutVfs::File {
+// SQLite allocates it with 8-byte alignment; the real file follows it, as 8-aligned.
+struct PowerCutVfs::File {
   sqlite3_file base;
   PowerCutVfs* owner;
   std::string* path;  // null for files nobody keeps (temporary ones)
   sqlite3_file* real;
 };
+
+static_assert(sizeof(PowerCutVfs::File) % 8 == 0);
 
 namespace {
 
