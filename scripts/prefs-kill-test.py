@@ -17,8 +17,10 @@ moved aside as damaged.
 import argparse
 import json
 import os
+import pty
 import random
 import re
+import select
 import signal
 import sqlite3
 import subprocess
@@ -89,18 +91,45 @@ def states_after(ops, committed):
             return  # its report would have been printed had it returned and the next one run
 
 
+def run_and_kill(command, delay):
+    """Runs the writer on a terminal (so its output is line-buffered: what it printed before the
+    kill is what we read; stdbuf would not do, a sanitised build refuses its preloaded library)
+    and kills it after `delay` seconds. Returns its output and exit code."""
+    master, slave = pty.openpty()
+    child = subprocess.Popen(command, stdout=slave, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+    os.close(slave)
+    chunks = []
+    deadline = time.monotonic() + delay
+    killed = False
+    while True:
+        wait = deadline - time.monotonic()
+        if wait <= 0 and not killed:
+            child.send_signal(signal.SIGKILL)
+            killed = True
+        ready, _, _ = select.select([master], [], [], max(wait, 0) if not killed else None)
+        if not ready:
+            continue
+        try:
+            data = os.read(master, 65536)
+        except OSError:  # the terminal closes when the writer is gone
+            data = b""
+        if not data:
+            break
+        chunks.append(data)
+    os.close(master)
+    child.wait()
+    return b"".join(chunks).decode(errors="replace"), child.returncode
+
+
 def one_run(exe, script_path, ops, delay, folder):
-    # Line-buffered, so what was printed before the kill is what the pipe holds.
-    child = subprocess.Popen(["stdbuf", "-oL", exe, "sim", "--data-dir", folder, "--script", script_path],
-                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-    time.sleep(delay)
-    child.send_signal(signal.SIGKILL)
-    output = child.communicate()[0].decode()
-    killed = child.returncode == -signal.SIGKILL
+    output, returncode = run_and_kill([exe, "sim", "--data-dir", folder, "--script", script_path], delay)
+    killed = returncode == -signal.SIGKILL
     committed = reported(output)
 
     reopened = subprocess.run([exe, "sim", "--data-dir", folder, "--dump", "prefs"], capture_output=True, text=True)
     problems = []
+    if not killed and returncode != 0:
+        problems.append(f"the writer exited {returncode} before the kill")
     if reopened.returncode != 0:
         problems.append(f"reopening exited {reopened.returncode}: {reopened.stderr.strip()}")
         return killed, committed, problems
@@ -159,7 +188,8 @@ def main():
         print(f"kill -9: {runs} runs ({killed_runs} killed mid-run, whole run {whole * 1000:.0f} ms), "
               f"{verified} reported writes checked after the kills, {failures} runs with problems, "
               f"{time.monotonic() - started:.0f} s")
-        return 1 if failures or killed_runs == 0 else 0
+        # Runs that checked nothing prove nothing: a writer that never got to write fails too.
+        return 1 if failures or killed_runs == 0 or verified == 0 else 0
 
 
 if __name__ == "__main__":
