@@ -2,7 +2,8 @@
 // power failed now. It sits over the default layer (every call goes through to the real file)
 // and keeps, per file, the bytes as of the last sync and the writes and truncations since. At
 // a chosen operation it takes a power cut: each file's image is its synced bytes plus a random
-// choice of the later writes, applied in a random order, some of them torn at a sector, and a
+// choice of the later writes (the disk may have taken them in any order, so any subset may
+// have arrived; where two cover the same bytes the later wins), some torn at a sector, and a
 // chosen extra file (the store's memory-mapped journal) is imaged at the same moment. The test
 // then writes the images over the files and opens them as the next start would.
 #pragma once
