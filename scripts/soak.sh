@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Long runs of the reliability battery, each bounded in time, each printing its figures.
-#   scripts/soak.sh [SECTION...]        sections: fuzz monkey (default: all of them)
+#   scripts/soak.sh [SECTION...]        sections: store fuzz monkey (default: all of them)
+#   SOAK_STORE_SECONDS  the store's budget, half kill -9, half power cuts (default 1800; uses build/release)
 #   SOAK_FUZZ_SECONDS   seconds per fuzz target (default 600)
 #   SOAK_MONKEY_SEEDS   seeds per scene (default 20), SOAK_MONKEY_ACTIONS actions a run (default 5000)
 #   SOAK_MONKEY_SECONDS the monkey's whole budget (default 3600)
@@ -11,6 +12,29 @@ cd "$(dirname "$0")/.."
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 jobs=${SOAK_JOBS:-5}
 status=0
+
+# The preference store: half the time killed with SIGKILL while it writes, half through power
+# cuts of the test file layer, in batches of 200 cuts with fresh seeds until the time is spent.
+soak_store() {
+  local half=$((${SOAK_STORE_SECONDS:-1800} / 2)) BUILD=${BUILD:-build/release}
+  echo "== store: kill -9 for ${half} s"
+  python3 scripts/prefs-kill-test.py --housebreak "$BUILD/housebreak" --seconds "$half" --seed "$RANDOM" || status=1
+  echo "== store: power cuts for ${half} s"
+  local start=$SECONDS end=$((SECONDS + half)) first=$((100000 + RANDOM * 1000)) batches=0 taken=0 checked=0 failures=0 line
+  while ((SECONDS < end)); do
+    line=$(HB_POWER_CUTS=200 HB_POWER_CUT_FIRST_SEED=$first "$BUILD/hb_tests" \
+             --gtest_filter='PowerCuts.*' 2>/dev/null | tee /tmp/hb-soak-powercut.$$ | grep '^power cuts:' || true)
+    if [[ -z $line ]] || grep -q '^\[  FAILED' /tmp/hb-soak-powercut.$$; then
+      grep -E 'seed [0-9]+, cut' /tmp/hb-soak-powercut.$$ || true
+    fi
+    read -r t c f <<<"$(sed -E 's/power cuts: ([0-9]+) taken .*, ([0-9]+) synced values checked, .* ([0-9]+) failures/\1 \2 \3/' <<<"$line")"
+    taken=$((taken + ${t:-0})) checked=$((checked + ${c:-0})) failures=$((failures + ${f:-1}))
+    batches=$((batches + 1)) first=$((first + 200))
+  done
+  rm -f /tmp/hb-soak-powercut.$$
+  echo "power cuts: ${taken} taken in ${batches} batches of 200, ${checked} synced values checked, ${failures} failures, $((SECONDS - start)) s"
+  ((failures == 0)) || status=1
+}
 
 # libFuzzer on each target of the fuzz preset, then the plan reader's Python harness. New
 # inputs go to build/fuzz/soak/NAME/found, crashes beside them; the committed corpus is read only.
@@ -59,7 +83,7 @@ soak_monkey() {
 }
 
 sections=("$@")
-[[ ${#sections[@]} -eq 0 ]] && sections=(fuzz monkey)
+[[ ${#sections[@]} -eq 0 ]] && sections=(store fuzz monkey)
 for section in "${sections[@]}"; do
   if declare -F "soak_$section" >/dev/null; then
     "soak_$section"

@@ -4,7 +4,10 @@
 // main thread. Run under the tsan preset, these also show the hand-over is free of races.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <mutex>
+#include <random>
 #include <thread>
 
 #include "ads/ads_controller.h"
@@ -204,6 +207,72 @@ TEST_F(RewardCallbacks, CallbacksRacingOnManyThreadsStillPayEachVideoOnce) {
   }
   EXPECT_EQ(coins(), 5 * kVideos);
   EXPECT_EQ(counter->payouts, kVideos);
+}
+
+// The callbacks of several videos arriving late, all at once, shuffled across videos and
+// threads (each reward twice, each close again) while the main thread runs frames: each video
+// that was shown pays once, the one never shown pays nothing.
+TEST_F(RewardCallbacks, LateCallbacksOfManyVideosShuffledAcrossThreadsPayEachShownVideoOnce) {
+  constexpr int kShown = 6;
+  std::vector<std::shared_ptr<ScriptedAdvert>> shown;
+  for (int i = 0; i < kShown; ++i) {
+    ask();
+    shown.push_back(sdk.rewarded.back());
+    fire(*shown.back(), Hook::closed);  // closed before its reward: the next video loads
+    tw.frames(1);
+  }
+  ASSERT_EQ(sdk.rewarded.size(), static_cast<std::size_t>(kShown + 1));
+  std::vector<std::pair<std::shared_ptr<ScriptedAdvert>, Hook>> late;
+  for (const auto& video : shown) {
+    late.insert(late.end(), {{video, Hook::reward}, {video, Hook::reward}, {video, Hook::closed}});
+  }
+  late.emplace_back(sdk.rewarded.back(), Hook::reward);  // never shown
+  std::mt19937 random(7);
+  std::shuffle(late.begin(), late.end(), random);
+
+  constexpr int kThreads = 4;
+  std::atomic<int> done{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&late, &done, t] {
+      for (std::size_t i = static_cast<std::size_t>(t); i < late.size(); i += kThreads) {
+        const AdEvents& events = late[i].first->events();
+        if (late[i].second == Hook::reward) {
+          events.reward_earned(AdReward{"coins", 1});
+        } else {
+          events.closed();
+        }
+      }
+      done.fetch_add(1);
+    });
+  }
+  while (done.load() < kThreads) tw.frames(1);  // the main thread drains while they deliver
+  for (std::thread& t : threads) t.join();
+  tw.frames(2);
+  EXPECT_EQ(counter->payouts, kShown);
+  // The coins flag was raised for the last request and is spent by the first payout.
+  EXPECT_EQ(coins(), 5);
+  EXPECT_EQ(sdk.rewarded.size(), static_cast<std::size_t>(kShown + 1)) << "a late close reloads nothing";
+}
+
+// Callbacks of a controller that is gone (its scene unloaded) still reach the SDK's queue from
+// other threads; they must do nothing when the main thread runs them.
+TEST_F(RewardCallbacks, CallbacksAfterTheControllerIsGoneDoNothing) {
+  ask();
+  const std::shared_ptr<ScriptedAdvert> video = sdk.rewarded.back();
+  tw.world.destroy(controller->object());
+  tw.frames(1);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 3; ++t) {
+    threads.emplace_back([video] {
+      video->events().reward_earned(AdReward{"coins", 1});
+      video->events().closed();
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  tw.frames(2);
+  EXPECT_EQ(coins(), 0);
+  EXPECT_EQ(sdk.rewarded.size(), 1u);
 }
 
 }  // namespace

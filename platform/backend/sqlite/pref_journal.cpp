@@ -97,6 +97,29 @@ std::unique_ptr<PrefJournal> PrefJournal::open(const std::filesystem::path& path
   return journal;
 }
 
+std::optional<std::string> PrefJournal::foreign(const std::filesystem::path& path, std::uint64_t capacity) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(path, ec);
+  if (ec || status.type() == std::filesystem::file_type::not_found) return std::nullopt;
+  if (status.type() != std::filesystem::file_type::regular) return "it is not a regular file";
+  const std::uint64_t size = std::filesystem::file_size(path, ec);
+  if (ec || size == 0) return std::nullopt;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;  // open() will say why
+  Header h{};
+  const bool read_whole = ::pread(fd, &h, sizeof h, 0) == static_cast<ssize_t>(sizeof h);
+  ::close(fd);
+  if (read_whole && h.magic == 0 && h.capacity == 0 && size == kHeaderBytes + capacity) {
+    return std::nullopt;  // made, never written: a kill while it was being set up
+  }
+  if (!read_whole || h.magic != kFileMagic) return "its header is not a write journal's";
+  if (h.capacity != capacity || size != kHeaderBytes + capacity) {
+    return "it holds a ring of " + std::to_string(h.capacity) + " bytes in " + std::to_string(size) +
+           " bytes, not one of " + std::to_string(capacity);
+  }
+  return std::nullopt;
+}
+
 PrefJournal::PrefJournal(std::filesystem::path path, int fd, unsigned char* map, std::uint64_t capacity)
     : path_(std::move(path)), fd_(fd), map_(map), capacity_(capacity) {}
 
@@ -112,7 +135,7 @@ unsigned char* PrefJournal::ring() const { return map_ + kHeaderBytes; }
 
 std::uint64_t PrefJournal::walk(std::uint64_t from, std::uint64_t end, std::uint64_t& next_seq,
                                 const std::function<void(const JournalRecord&)>& apply,
-                                std::optional<std::string>* damage) const {
+                                std::optional<std::string>* damage, std::uint64_t applied_through) const {
   std::uint64_t pos = from;
   while (pos < end) {
     const std::uint64_t offset = pos % capacity_;
@@ -145,7 +168,7 @@ std::uint64_t PrefJournal::walk(std::uint64_t from, std::uint64_t end, std::uint
       continue;
     }
     const char* text = reinterpret_cast<const char*>(ring() + offset + sizeof head);
-    apply(JournalRecord{head.seq, static_cast<JournalOp>(head.op), std::string_view(text, head.key_length),
+    if (head.seq > applied_through) apply(JournalRecord{head.seq, static_cast<JournalOp>(head.op), std::string_view(text, head.key_length),
                         head.int_value, std::string_view(text + head.key_length, head.text_length)});
     ++next_seq;
     pos += head.length;
@@ -167,9 +190,24 @@ PrefJournal::Replay PrefJournal::replay(const std::function<void(const JournalRe
       next_seq = first.seq;
     }
   }
-  const std::uint64_t first_seq = next_seq;
-  const std::uint64_t end = walk(start, start + capacity_, next_seq, apply, &result.damage);
-  result.records = next_seq - first_seq;
+  std::uint64_t applied_through = 0;
+  if (!history) {
+    // A run killed inside mark_applied leaves the new number beside the old position: the
+    // records from there up to that number are in SQLite already and are walked over, not
+    // applied again, so the ones after them are still found.
+    // (Too near the ring's end for a record, the next one is at its beginning, as in walk.)
+    const std::uint64_t room = capacity_ - start % capacity_;
+    const std::uint64_t probe = room < sizeof(RecordHead) ? 0 : start % capacity_;
+    RecordHead at_start;
+    std::memcpy(&at_start, ring() + probe, sizeof at_start);
+    if (at_start.magic == kRecordMagic && at_start.seq >= 1 && at_start.seq <= h.applied_seq) {
+      next_seq = at_start.seq;
+      applied_through = h.applied_seq;
+    }
+  }
+  const std::uint64_t first_seq = std::max(next_seq, applied_through + 1);
+  const std::uint64_t end = walk(start, start + capacity_, next_seq, apply, &result.damage, applied_through);
+  result.records = next_seq > first_seq ? next_seq - first_seq : 0;
   next_seq_ = next_seq;
   head_.store(end, std::memory_order_release);
   tail_.store(std::max(start, h.applied_position), std::memory_order_release);
@@ -221,13 +259,15 @@ std::uint64_t PrefJournal::read(std::uint64_t from, const std::function<void(con
   RecordHead head;
   std::memcpy(&head, ring() + pos % capacity_, sizeof head);
   std::uint64_t next_seq = head.seq;
-  return walk(from, end, next_seq, apply, nullptr);
+  return walk(from, end, next_seq, apply, nullptr, 0);
 }
 
 void PrefJournal::mark_applied(std::uint64_t position, std::uint64_t last_seq) {
   Header& h = header();
-  h.applied_seq = last_seq;
-  h.applied_position = position;
+  // The number first, then the position, in this order whatever the compiler would prefer:
+  // a kill between the two leaves a header replay can read (see replay).
+  std::atomic_ref<std::uint64_t>(h.applied_seq).store(last_seq, std::memory_order_release);
+  std::atomic_ref<std::uint64_t>(h.applied_position).store(position, std::memory_order_release);
   tail_.store(position, std::memory_order_release);
 }
 

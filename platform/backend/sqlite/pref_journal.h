@@ -4,12 +4,16 @@
 // lock on the game thread. The store's worker thread applies the records to SQLite and marks
 // them applied in the file's header; opening replays whatever was not applied yet.
 //
+// The file is synced once, when it is made: a power cut may leave any of its pages as they were,
+// the header's among them, so the header only says where replay starts looking.
+//
 // A record is written payload first and its magic word last, so a record cut short by a kill
 // (its set never returned) is not taken for one; a record whose magic and sequence number are
 // right but whose checksum is wrong has been damaged since, and replay stops there and says so.
 // May touch: its own file (create, map, read), nothing else.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -41,6 +45,10 @@ class PrefJournal {
   // when absent or of another size. Nothing on failure, with error set.
   static std::unique_ptr<PrefJournal> open(const std::filesystem::path& path, std::string& error,
                                            std::uint64_t capacity = kDefaultCapacity);
+  // Why an existing file at `path` is not a journal open() would take over as it is (open()
+  // would start it again, empty): nothing for an absent or empty file, or one never written.
+  static std::optional<std::string> foreign(const std::filesystem::path& path,
+                                            std::uint64_t capacity = kDefaultCapacity);
   ~PrefJournal();
   PrefJournal(const PrefJournal&) = delete;
   PrefJournal& operator=(const PrefJournal&) = delete;
@@ -55,6 +63,10 @@ class PrefJournal {
   // applied ones included (replaying them again is harmless: the last record of a key wins),
   // for a store that lost writes it had been given, such as a damaged write-ahead log.
   Replay replay(const std::function<void(const JournalRecord&)>& apply, bool history = false);
+
+  // After replay, before any append: the next record is numbered after `seq` at least (the
+  // store's file may hold records of a journal since started again).
+  void continue_after(std::uint64_t seq) { next_seq_ = std::max(next_seq_, seq + 1); }
 
   // Game thread. False when the record does not fit in the free part of the ring now; the
   // caller then waits for the worker (or writes the store itself).
@@ -82,9 +94,10 @@ class PrefJournal {
   Header& header() const;
   unsigned char* ring() const;
   // Walks records from `from` while each is the expected next one; damage is reported once.
+  // Records numbered up to `applied_through` are checked and walked over but not handed on.
   std::uint64_t walk(std::uint64_t from, std::uint64_t end, std::uint64_t& next_seq,
                      const std::function<void(const JournalRecord&)>& apply,
-                     std::optional<std::string>* damage) const;
+                     std::optional<std::string>* damage, std::uint64_t applied_through) const;
 
   std::filesystem::path path_;
   int fd_ = -1;

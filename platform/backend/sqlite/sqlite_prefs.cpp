@@ -33,6 +33,11 @@ constexpr std::array<std::string_view, 4> kSidecars = {"-wal", "-shm", "-journal
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, "
     "int_value INTEGER, text_value TEXT)";
+// The number of the last journal record in the file, written in the same transaction as the
+// record: the file, not the journal's unsynced header, says what it holds. After a power cut
+// the header can be older than the file (or the journal newer than both), and a replay that
+// trusted it would write older values over synced ones.
+constexpr const char* kCreateAppliedTable = "CREATE TABLE IF NOT EXISTS journal_applied(seq INTEGER NOT NULL)";
 
 std::string quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
 
@@ -350,6 +355,25 @@ std::optional<fs::path> copy_aside(const fs::path& path, std::string_view sideca
   return aside;
 }
 
+// A journal file is copied (with the store, as copy_aside does); a directory or a link in its
+// place is renamed, since it cannot be copied and the new journal needs the name.
+std::optional<fs::path> move_journal_aside(const fs::path& path, std::string& error) {
+  const fs::path journal = path.string() + std::string(kJournalSuffix);
+  std::error_code ec;
+  if (fs::symlink_status(journal, ec).type() == fs::file_type::regular) return copy_aside(path, kJournalSuffix, error);
+  std::optional<fs::path> aside = aside_name(path);
+  if (!aside) {
+    error = "no free name to move it aside";
+    return std::nullopt;
+  }
+  fs::rename(journal, aside->string() + std::string(kJournalSuffix), ec);
+  if (ec) {
+    error = "moving it aside failed: " + ec.message();
+    return std::nullopt;
+  }
+  return aside;
+}
+
 // ---------------------------------------------------------------- read-only stores
 
 bool writable(const fs::path& path) { return ::access(path.c_str(), W_OK) == 0; }
@@ -495,9 +519,26 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::create(const fs::path& path, std::stri
   if (rc == SQLITE_OK) rc = for_each_row(raw, "PRAGMA wal_autocheckpoint=0", nullptr);
   if (rc == SQLITE_OK) rc = for_each_row(raw, "PRAGMA journal_size_limit=1048576", nullptr);
   if (rc == SQLITE_OK) rc = for_each_row(raw, kCreateTable, nullptr);
+  if (rc == SQLITE_OK) rc = for_each_row(raw, kCreateAppliedTable, nullptr);
+  std::uint64_t in_file = 0;
+  if (rc == SQLITE_OK) {
+    rc = for_each_row(raw, "SELECT seq FROM journal_applied WHERE rowid = 1", [&](sqlite3_stmt* s) {
+      in_file = static_cast<std::uint64_t>(std::max<sqlite3_int64>(0, sqlite3_column_int64(s, 0)));
+    });
+  }
   if (rc != SQLITE_OK) return fail(sqlite3_errmsg(raw));
 
   const fs::path journal_path = path.string() + std::string(kJournalSuffix);
+  if (std::optional<std::string> foreign = PrefJournal::foreign(journal_path)) {
+    // Starting the journal again would zero the file (or fail on what is not one): its bytes
+    // go aside first, a copy of a file, the thing itself otherwise.
+    std::string aside_error;
+    std::optional<fs::path> aside = move_journal_aside(path, aside_error);
+    if (!aside) return fail("its write journal " + quoted(journal_path) + " is not one (" + *foreign + ") and " + aside_error);
+    note = "the write journal " + quoted(journal_path) + " of the preferences was not one (" + *foreign + "); kept it as " +
+           quoted(fs::path(aside->string() + std::string(kJournalSuffix))) +
+           "; started a new journal, and the store keeps what its file holds";
+  }
   std::string journal_error;
   std::unique_ptr<PrefJournal> journal = PrefJournal::open(journal_path, journal_error);
   if (!journal) return fail(journal_error);
@@ -513,9 +554,12 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::create(const fs::path& path, std::stri
   std::vector<std::string> failed;
   bool began = run_write(store->begin_.get());
   const PrefJournal::Replay replay = store->journal_->replay([&](const JournalRecord& record) {
-    if (!store->apply(record)) failed.push_back(std::string(record.key));
+    if (record.seq > in_file && !store->apply(record)) failed.push_back(std::string(record.key));
     store->applied_seq_ = std::max(store->applied_seq_, record.seq);
   }, lost_writes);
+  // A journal started again (or never written back) numbers on from what the file holds.
+  store->applied_seq_ = std::max(store->applied_seq_, in_file);
+  store->journal_->continue_after(store->applied_seq_);
   if (replay.damage) {
     // Before anything writes the journal again, so the copy is the damaged file as it stood.
     std::string copy_error;
@@ -525,7 +569,7 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::create(const fs::path& path, std::stri
                   : "could not keep a copy (" + copy_error + ")") +
            "; the store keeps the " + std::to_string(replay.records) + " records before the damage";
   }
-  began = began && failed.empty() && run_write(store->commit_.get());
+  began = began && failed.empty() && store->note_applied(store->applied_seq_) && run_write(store->commit_.get());
   if (!began) {
     const std::string why = sqlite3_errmsg(store->db_.get());
     run_write(store->rollback_.get());
@@ -555,7 +599,7 @@ SqlitePrefs::~SqlitePrefs() {
 }
 
 bool SqlitePrefs::prepare_all(std::string& error) {
-  const std::array<std::pair<Statement*, const char*>, 8> statements = {{
+  const std::array<std::pair<Statement*, const char*>, 9> statements = {{
       {&upsert_int_, "INSERT OR REPLACE INTO prefs(key, kind, int_value, text_value) "
                      "VALUES(?1, 0, ?2, NULL)"},
       {&upsert_text_, "INSERT OR REPLACE INTO prefs(key, kind, int_value, text_value) "
@@ -566,6 +610,7 @@ bool SqlitePrefs::prepare_all(std::string& error) {
       {&begin_, "BEGIN IMMEDIATE"},
       {&commit_, "COMMIT"},
       {&rollback_, "ROLLBACK"},
+      {&set_applied_, "INSERT OR REPLACE INTO journal_applied(rowid, seq) VALUES(1, ?1)"},
   }};
   for (const auto& [target, sql] : statements) {
     sqlite3_stmt* raw = nullptr;
@@ -739,6 +784,11 @@ bool SqlitePrefs::run_write(sqlite3_stmt* statement) {
   return sqlite3_step(statement) == SQLITE_DONE;
 }
 
+bool SqlitePrefs::note_applied(std::uint64_t seq) {
+  sqlite3_bind_int64(set_applied_.get(), 1, static_cast<sqlite3_int64>(seq));
+  return run_write(set_applied_.get());
+}
+
 bool SqlitePrefs::apply(const JournalRecord& record) {
   sqlite3_stmt* statement = nullptr;
   switch (record.op) {
@@ -798,7 +848,7 @@ bool SqlitePrefs::apply_pending() {
       failed_key = std::string(key);
     }
   }
-  ok = ok && run_write(commit_.get());
+  ok = ok && note_applied(last_seq) && run_write(commit_.get());
   if (!ok) {
     const std::string why = sqlite3_errmsg(db_.get());
     run_write(rollback_.get());

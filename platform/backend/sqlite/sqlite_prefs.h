@@ -2,7 +2,9 @@
 // memory when it opens. A set is committed when it returns: its record is in the write journal
 // beside the file (pref_journal.h), which a killed process keeps; a worker thread then applies
 // the records to SQLite in transactions and checkpoints the WAL past a size, so the game thread
-// never waits for the disk and the WAL stays small. Opening replays what was not applied yet.
+// never waits for the disk and the WAL stays small. Opening replays what was not applied yet:
+// the file itself records the last journal record it holds (the journal is never synced, so
+// after a power cut only the file can say), and older records are not written over it.
 // A file that is not a valid store is moved aside (never overwritten, never deleted) and
 // replaced by an empty one; a damaged WAL or journal is copied aside byte for byte before
 // anything reads it. A store that cannot be written is not used: the caller plays on memory.
@@ -97,6 +99,8 @@ class SqlitePrefs final : public Prefs {
   std::optional<PrefEntry> decode_row(sqlite3_stmt* statement, int first_column, std::string key);
   const PrefEntry* find(std::string_view key) const;
   bool apply(const JournalRecord& record);
+  // Inside the worker's transaction: the file holds the journal's records up to `seq`.
+  bool note_applied(std::uint64_t seq);
   static bool run_write(sqlite3_stmt* statement);
   void report_error(std::string_view what) const;
   void commit(JournalRecord record);
@@ -115,6 +119,7 @@ class SqlitePrefs final : public Prefs {
   Statement begin_;
   Statement commit_;
   Statement rollback_;
+  Statement set_applied_;
 
   // What the store holds, as the game sees it: every set lands here at once.
   std::map<std::string, PrefEntry, std::less<>> mirror_;

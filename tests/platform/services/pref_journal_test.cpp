@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,42 @@ TEST_F(PrefJournalTest, ARecordCutShortIsNoRecordAndADamagedOneIsNamed) {
   EXPECT_EQ(replay_all(*journal, &replay).size(), 2u);
   ASSERT_TRUE(replay.damage.has_value());
   EXPECT_EQ(*replay.damage, "record 3 at byte 4208 is damaged");
+}
+
+// The worker writes the applied number, then the applied position. A run killed between the
+// two leaves the new number beside the old position; the records after the number must still
+// come back, and the ones before it (in SQLite already) not again.
+TEST_F(PrefJournalTest, AKillBetweenTheTwoHeaderWordsLosesNoRecord) {
+  std::uint64_t old_position = 0;
+  {
+    auto journal = open();
+    replay_all(*journal);
+    for (int i = 1; i <= 3; ++i) ASSERT_TRUE(journal->append(JournalOp::set_int, "K" + std::to_string(i), i, {}));
+    std::vector<Seen> applied;
+    apply_all(*journal, applied);
+    old_position = journal->applied_position();
+    for (int i = 4; i <= 8; ++i) ASSERT_TRUE(journal->append(JournalOp::set_int, "K" + std::to_string(i), i, {}));
+  }
+  // Records 4 and 5 written to SQLite; the kill lands after the number 5, before the position.
+  const std::filesystem::path file = dir_ / "j-hbj";
+  std::string bytes = test::read_bytes(file);
+  const std::uint64_t applied_seq = 5;
+  std::memcpy(bytes.data() + 16, &old_position, 8);
+  std::memcpy(bytes.data() + 24, &applied_seq, 8);
+  test::write_bytes(file, bytes);
+
+  auto journal = open();
+  PrefJournal::Replay replay;
+  EXPECT_EQ(replay_all(*journal, &replay),
+            (std::vector<Seen>{{6, "K6", 6, ""}, {7, "K7", 7, ""}, {8, "K8", 8, ""}}));
+  EXPECT_EQ(replay.records, 3u);
+  EXPECT_FALSE(replay.damage.has_value());
+  // And the next record follows them, not one of the numbers walked over.
+  journal->mark_applied(journal->published_position(), 8);  // as the store does after a replay
+  ASSERT_TRUE(journal->append(JournalOp::set_int, "K9", 9, {}));
+  std::vector<Seen> applied;
+  apply_all(*journal, applied);
+  EXPECT_EQ(applied, (std::vector<Seen>{{9, "K9", 9, ""}}));
 }
 
 }  // namespace

@@ -442,6 +442,47 @@ TEST_F(SqlitePrefsTest, ADamagedJournalIsKeptAsideAndTheRecordsBeforeTheDamageAp
   EXPECT_FALSE(opened.store->has_key("K3"));
 }
 
+// The journal is never synced after it is made, so after a power cut its header may be older
+// than the file SQLite synced, and its later records gone: the record it still holds must
+// not be written over the newer value the file has.
+TEST_F(SqlitePrefsTest, AJournalOlderThanTheFileNeverWritesAnOlderValueBack) {
+  {
+    SqlitePrefsOpen opened = open_store();
+    opened.store->set_int("Cash", 1);
+    opened.store->flush();
+    opened.store->set_int("Cash", 2);
+  }
+  const fs::path journal = path_.string() + "-hbj";
+  std::string bytes = test::read_bytes(journal);
+  ASSERT_EQ(bytes.substr(4096 + 48, 4), "Cash");
+  std::fill(bytes.begin() + 16, bytes.begin() + 32, '\0');              // the header as made
+  std::fill(bytes.begin() + 4096 + 56, bytes.begin() + 4096 + 112, '\0');  // the second record never written back
+  test::write_bytes(journal, bytes);
+  SqlitePrefsOpen reopened = open_store();
+  ASSERT_NE(reopened.store, nullptr);
+  EXPECT_EQ(reopened.store->get_int("Cash"), 2);
+}
+
+// A journal started again (removed, or kept aside as not one) numbers its records after those
+// the file holds, or the next start would take them for applied ones and drop them.
+TEST_F(SqlitePrefsTest, ANewJournalBesideAnOldFileLosesNoSet) {
+  {
+    SqlitePrefsOpen opened = open_store();
+    for (int i = 1; i <= 5; ++i) opened.store->set_int("Cash", i);
+  }
+  fs::remove(path_.string() + "-hbj");
+  in_killed_child([&] {
+    auto opened = std::make_shared<SqlitePrefsOpen>(SqlitePrefs::open(path_));
+    auto holder = std::make_shared<RawDb>(path_);
+    holder->exec("BEGIN IMMEDIATE");  // the set stays in the journal only
+    opened->store->set_int("Cash", 9);
+    return std::make_shared<std::pair<std::shared_ptr<SqlitePrefsOpen>, std::shared_ptr<RawDb>>>(opened, holder);
+  });
+  SqlitePrefsOpen reopened = open_store();
+  ASSERT_NE(reopened.store, nullptr);
+  EXPECT_EQ(reopened.store->get_int("Cash"), 9);
+}
+
 // ---------------------------------------------------------------- read-only stores
 
 TEST_F(SqlitePrefsTest, AStoreThatCannotBeWrittenIsNotUsedButItsValuesAreHandedOver) {
