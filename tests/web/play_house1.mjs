@@ -180,6 +180,16 @@ await run('desktop', async (browser) => {
   check(saved.includes('prefs.sqlite3'), `desktop: the save is in the browser's storage (/persist/housebreak: ${saved})`);
   const copies = await browser.value('(Module.hbStorage && Module.hbStorage.copies) || 0');
   check(copies > 0, `desktop: the store was copied to IndexedDB after its commits (${copies} copies)`);
+
+  // A reload is a new run of the game on what the browser kept: the profile made above is
+  // there, so after the splash the main screen's NEW GAME leads straight to the cards.
+  await sleep(1500);  // the last copy to IndexedDB ends
+  await browser.goto(url);
+  await reach_profile(browser, kDesk);
+  await tap(browser, kDesk, kDesk.newGame);
+  let kept = true;
+  await until_green(browser, kDesk, kDesk.play, 20, 'the cards after a reload').catch(() => { kept = false; });
+  check(kept, 'desktop: after a reload the saved profile opens the main screen, not the first run');
 });
 
 await run('phone', async (browser) => {
