@@ -16,7 +16,7 @@ const args = Object.fromEntries(process.argv.slice(2).reduce((pairs, word, i, al
   (word.startsWith('--') ? [...pairs, [word.slice(2), all[i + 1]]] : pairs), []));
 const web = resolve(args.web || 'build/web');
 const shots = resolve(args.shots || 'build/web-shots');
-const chromium = args.chromium || ['/usr/bin/chromium', '/usr/bin/chromium-browser'].find(existsSync);
+const chromium = (args.chromium ? [args.chromium] : ['/usr/bin/chromium', '/usr/bin/chromium-browser']).find(existsSync);
 
 function skip(why) {
   console.log(`skipped: ${why}`);
