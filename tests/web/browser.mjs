@@ -45,7 +45,15 @@ export async function launch(chromium) {
   const browser = new Browser(socket, async () => {
     child.kill();
     await exited;
-    rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+    // Chromium's helper processes may still be writing as its main one ends.
+    for (let i = 0; i < 20; i++) {
+      try {
+        rmSync(profile, { recursive: true, force: true });
+        return;
+      } catch {
+        await sleep(100);
+      }
+    }
   });
   return browser;
 }
