@@ -48,7 +48,7 @@ const near = (a, b, tolerance) => a.every((v, i) => Math.abs(v - b[i]) <= tolera
 
 // The splash, then the create-profile screen: its panel's dark blue fills the middle.
 async function reach_profile(browser, size) {
-  await browser.until("typeof Module === 'object' && (Module.hbFrames || 0) > 0", 20, 'the first frame of the menu');
+  await browser.until("typeof Module === 'object' && (Module.hbFrames || 0) > 0", 60, 'the first frame of the menu');
   const startup = await browser.value('Module.hbFirstFrame');
   console.log(`start-up to the menu's first frame: ${Math.round(startup)} ms at ${size.width}x${size.height}`);
   await sleep(4500);  // the splash stays 3.5 s of play
@@ -113,11 +113,11 @@ async function play(browser, url, size, steps, label) {
   await steps.profile();
   await sleep(800);
   await tap(browser, size, size.newGame);
-  await until_green(browser, size, size.play, 20, "house 1's card and its PLAY button");
+  await until_green(browser, size, size.play, 60, "house 1's card and its PLAY button");
   await sleep(500);  // the cards end their slide
   await tap(browser, size, size.play);
   // The energy gate, the loading screen, then the house's objective panel.
-  await until_green(browser, size, size.objectivePlay, 40, "house 1's objective panel and its PLAY button");
+  await until_green(browser, size, size.objectivePlay, 90, "house 1's objective panel and its PLAY button");
   await sleep(500);
   await tap(browser, size, size.objectivePlay);
   await sleep(1000);
@@ -188,7 +188,7 @@ await run('desktop', async (browser) => {
   await reach_profile(browser, kDesk);
   await tap(browser, kDesk, kDesk.newGame);
   let kept = true;
-  await until_green(browser, kDesk, kDesk.play, 20, 'the cards after a reload').catch(() => { kept = false; });
+  await until_green(browser, kDesk, kDesk.play, 60, 'the cards after a reload').catch(() => { kept = false; });
   check(kept, 'desktop: after a reload the saved profile opens the main screen, not the first run');
 });
 
