@@ -124,11 +124,13 @@ async function play(browser, url, size, steps, label) {
   const arrived = await browser.screenshot();
   await steps.walk();
   const walked = await browser.screenshot();
+  writeFileSync(join(shots, `${label}_house01_start.png`), arrived);
   writeFileSync(join(shots, `${label}_house01.png`), walked);
   const inHouse = decodePng(walked);
   const start = decodePng(arrived);
   check(warm_share(profile) < 0.1, `${label}: the first-run screen is the menu (${warm_share(profile).toFixed(3)} warm)`);
-  check(warm_share(inHouse) > 0.15, `${label}: after Play the screen is the house (${warm_share(inHouse).toFixed(3)} warm)`);
+  // Where the burglar starts (the garage's warm walls); after walking the view may face anything.
+  check(warm_share(start) > 0.15, `${label}: after Play the screen is the house (${warm_share(start).toFixed(3)} warm)`);
   let changed = 0;
   for (let y = 0; y < inHouse.height; y += 8) {
     for (let x = 0; x < inHouse.width; x += 8) if (!near(inHouse.pixel(x, y), start.pixel(x, y), 24)) changed++;
