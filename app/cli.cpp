@@ -1,5 +1,6 @@
 // Command-line words and value checks.
 #include "app/cli.h"
+#include "platform/core/parse_number.h"
 
 #include <charconv>
 #include <cmath>
@@ -52,7 +53,7 @@ void ArgReader::unknown(std::string_view word) const {
 
 double parse_frame_time(std::string_view option, std::string_view text) {
   double v = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  const auto [end, ec] = parse_double(text.data(), text.data() + text.size(), v);
   if (ec != std::errc() || end != text.data() + text.size() || text.empty() || !std::isfinite(v)) {
     throw UsageError(std::string(option) + " " + quote(text) + ": not a number of seconds");
   }

@@ -1,5 +1,6 @@
 // Scenario script parsing: words, numbers and the command table. Reads text only.
 #include "app/sim_script.h"
+#include "platform/core/parse_number.h"
 
 #include <algorithm>
 #include <charconv>
@@ -128,7 +129,7 @@ std::optional<double> to_number(std::string_view s) {
   const char* first = s.data();
   const char* last = s.data() + s.size();
   if (first != last && *first == '+') ++first;
-  const auto [end, ec] = std::from_chars(first, last, v);
+  const auto [end, ec] = parse_double(first, last, v);
   if (ec != std::errc() || end != last || first == last || !std::isfinite(v)) return std::nullopt;
   return v;
 }

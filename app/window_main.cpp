@@ -17,6 +17,7 @@
 #include "platform/core/registry.h"
 #include "platform/render.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/core/parse_number.h"
 
 namespace hb::app {
 
@@ -90,7 +91,7 @@ glm::ivec2 parse_size(std::string_view text) {
 
 double parse_seconds(std::string_view option, std::string_view text) {
   double v = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  const auto [end, ec] = parse_double(text.data(), text.data() + text.size(), v);
   if (ec != std::errc() || end != text.data() + text.size() || text.empty() || !std::isfinite(v) || v < 0 ||
       v > 3600) {
     throw UsageError(std::string(option) + " " + quote(text) + ": expected seconds from 0 to 3600");
@@ -117,7 +118,12 @@ int play(const WindowModeOptions& options, const Io& io) {
   register_render_types(Registry::instance());
   register_input_types(Registry::instance());
   EngineOptions engine_options;
+#ifdef __EMSCRIPTEN__
+  // The browser build has no threads: a scene is read when its load is taken.
+  engine_options.repeatable_async_loads = true;
+#else
   engine_options.repeatable_async_loads = false;  // a player's disk may take its time
+#endif
   const DataDir dir = resolve_data_dir(options.data_dir);
   if (!dir.ok()) throw UsageError("--data-dir: " + dir.error);
   engine_options.data_dir = dir.path;

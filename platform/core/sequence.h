@@ -13,7 +13,7 @@
 // inside the call that starts it, up to its first wait.
 #pragma once
 
-#include <coroutine>
+#include "platform/core/coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <utility>

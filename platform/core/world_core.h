@@ -5,7 +5,7 @@
 // May touch: the world it belongs to, its objects and components.
 #pragma once
 
-#include <coroutine>
+#include "platform/core/coroutine.h"
 #include <cstdint>
 #include <functional>
 #include <memory>

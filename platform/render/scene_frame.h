@@ -40,8 +40,9 @@ struct BatchKey {
   bool emissive = false;
   bool glass = false;
   bool transparent = false;  // glass or colour alpha below 1: after the opaque ones, back to front
-  friend auto operator<=>(const BatchKey& a, const BatchKey& b) {
-    return std::tuple(a.transparent, a.primitive, a.texture, a.emissive, a.glass) <=>
+  // Tuples' < rather than <=>: the browser build's standard library has no tuple <=> yet.
+  friend bool operator<(const BatchKey& a, const BatchKey& b) {
+    return std::tuple(a.transparent, a.primitive, a.texture, a.emissive, a.glass) <
            std::tuple(b.transparent, b.primitive, b.texture, b.emissive, b.glass);
   }
   friend bool operator==(const BatchKey&, const BatchKey&) = default;

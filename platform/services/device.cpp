@@ -16,6 +16,10 @@
 
 extern char** environ;
 
+#ifdef __EMSCRIPTEN__
+#include "platform/backend/web/browser.h"
+#endif
+
 namespace hb {
 namespace {
 
@@ -104,6 +108,10 @@ bool Device::open_link(std::string_view url) {
 }
 
 bool Device::start_browser(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+  // In the browser build the game is a page: the link opens in a new tab.
+  return web::open_link(url);
+#else
   std::string program = "xdg-open";
   std::string argument = url;
   char* argv[] = {program.data(), argument.data(), nullptr};
@@ -115,6 +123,7 @@ bool Device::start_browser(const std::string& url) {
   }
   children_.push_back(pid);
   return true;
+#endif
 }
 
 void Device::begin_frame(World&) {

@@ -14,15 +14,15 @@
 namespace hb {
 
 bool WaypointSearches::lists(int target) const {
-  return std::ranges::find(set, target) != set.end() || std::ranges::find(clear, target) != clear.end();
+  return std::find(set.begin(), set.end(), target) != set.end() || std::find(clear.begin(), clear.end(), target) != clear.end();
 }
 
 bool WaypointSearches::step(int target, bool& latch) const {
-  if (latch && std::ranges::find(clear, target) != clear.end()) {
+  if (latch && std::find(clear.begin(), clear.end(), target) != clear.end()) {
     latch = false;
     return true;
   }
-  if (!latch && std::ranges::find(set, target) != set.end()) {
+  if (!latch && std::find(set.begin(), set.end(), target) != set.end()) {
     latch = true;
     return true;
   }

@@ -88,7 +88,11 @@ class SimulatedAdNetwork::SimAdvert final : public Advert, public std::enable_sh
 // ---------------------------------------------------------------- the network
 
 SimulatedAdNetwork::SimulatedAdNetwork(World& world, std::uint64_t seed)
-    : world_(world), random_(seed), worker_([this] { worker_loop(); }) {}
+    : world_(world), random_(seed) {
+#ifndef __EMSCRIPTEN__
+  worker_ = std::thread([this] { worker_loop(); });
+#endif
+}
 
 SimulatedAdNetwork::~SimulatedAdNetwork() {
   {
@@ -96,7 +100,7 @@ SimulatedAdNetwork::~SimulatedAdNetwork() {
     stopping_ = true;
   }
   work_ready_.notify_all();
-  worker_.join();
+  if (worker_.joinable()) worker_.join();
 }
 
 void SimulatedAdNetwork::initialise(std::function<void(const InitializationStatus&)> on_complete) {
@@ -364,6 +368,20 @@ void SimulatedAdNetwork::deliver(std::function<void()> callback) {
 }
 
 void SimulatedAdNetwork::settle() {
+#ifdef __EMSCRIPTEN__
+  // The browser build has no threads: the deliveries run here, between the network's frame
+  // work and the main-thread actions, where the worker would have run them.
+  for (;;) {
+    std::function<void()> callback;
+    {
+      std::lock_guard lock(mutex_);
+      if (deliveries_.empty()) return;
+      callback = std::move(deliveries_.front());
+      deliveries_.pop_front();
+    }
+    callback();
+  }
+#endif
   std::unique_lock lock(mutex_);
   work_done_.wait(lock, [this] { return deliveries_.empty() && !worker_busy_; });
 }

@@ -5,8 +5,9 @@
 #include "platform/backend/bullet/bullet_physics.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
@@ -18,6 +19,14 @@
 
 namespace hb::bullet {
 namespace {
+
+// A float's bits, to tell a changed value from an equal one (what std::bit_cast gives; the
+// browser build's standard library has no std::bit_cast yet).
+std::uint32_t bits_of(float value) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
 
 // ---------------------------------------------------------------- [helpers]
 
@@ -34,7 +43,7 @@ constexpr float kFallbackRadius = 0.05f;
 // Bitwise, so a NaN in a scene value reads as unchanged and is reported once, not per step.
 bool same(const glm::vec3& a, const glm::vec3& b) {
   for (int i = 0; i < 3; ++i) {
-    if (std::bit_cast<std::uint32_t>(a[i]) != std::bit_cast<std::uint32_t>(b[i])) return false;
+    if (bits_of(a[i]) != bits_of(b[i])) return false;
   }
   return true;
 }
@@ -595,7 +604,7 @@ void BulletPhysics::sync_bodies(float dt) {
   for (const auto& owned : bodies_) {
     BodyEntry& b = *owned;
     if (b.object->parent() != b.seen_parent || b.body->is_kinematic != b.seen_kinematic ||
-        std::bit_cast<std::uint32_t>(b.body->mass) != std::bit_cast<std::uint32_t>(b.built_mass)) {
+        bits_of(b.body->mass) != bits_of(b.built_mass)) {
       mark_dirty(*b.object);
     }
   }

@@ -3,7 +3,12 @@
 // May touch: nothing.
 #pragma once
 
+#ifdef __EMSCRIPTEN__
+// The browser's WebGL2 is OpenGL ES 3.0.
+#include <GLES3/gl3.h>
+#else
 #ifndef GL_GLEXT_PROTOTYPES
 #define GL_GLEXT_PROTOTYPES 1
 #endif
 #include <GL/glcorearb.h>
+#endif

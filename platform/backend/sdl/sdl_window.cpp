@@ -2,6 +2,9 @@
 
 #include "platform/backend/sdl/resident_libraries.h"
 #include "platform/core/log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/backend/web/browser.h"
+#endif
 
 namespace hb::sdl {
 namespace {
@@ -22,10 +25,12 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::stri
   // Left to itself SDL falls back to an invisible offscreen "display" where there is none;
   // the game must say there is no display instead. SDL_VIDEODRIVER still picks any driver
   // on purpose (offscreen gives tests an EGL context without X).
+#ifndef __EMSCRIPTEN__
   if (!SDL_getenv("SDL_VIDEODRIVER")) {
     const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
   }
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = SDL_GetError();
     return nullptr;
@@ -37,11 +42,22 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::stri
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+#ifdef __EMSCRIPTEN__
+  // A browser has WebGL2 (OpenGL ES 3.0) or nothing; asking for desktop 3.3 would get WebGL2
+  // anyway and the desktop shaders would not compile on it.
+  request(3, 0, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   request(3, 3, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
   if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.size.x,
-                                config.size.y, flags);
+  glm::ivec2 size = config.size;
+#ifdef __EMSCRIPTEN__
+  // In a browser the window is the page: a phone's screen, a desktop browser's tab.
+  if (const glm::ivec2 page = web::page_size(); page.x > 0 && page.y > 0) size = page;
+#endif
+  w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                                flags);
   if (!w->window_) {
     error = SDL_GetError();
     return nullptr;
@@ -53,6 +69,13 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::stri
 
 bool SdlWindow::create_context(std::string& error) {
   context_ = SDL_GL_CreateContext(window_);
+#ifdef __EMSCRIPTEN__
+  if (!context_) {
+    error = std::string("no WebGL2 context (") + SDL_GetError() + ")";
+    return false;
+  }
+  dialect_ = gl::GlslDialect::es_300;
+#endif
   if (!context_) {
     // Phones and some embedded drivers offer only OpenGL ES; the shaders are written for both.
     const std::string desktop_error = SDL_GetError();

@@ -36,6 +36,11 @@
 #include "platform/ui/ui_system.h"
 #include "platform/core/world.h"
 #include "platform/core/world_driver.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "platform/backend/web/browser.h"
+#endif
 
 namespace hb::sdl {
 namespace {
@@ -110,9 +115,13 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   int run();
+  // One frame; false when the run is over.
+  bool frame();
+  int finish();
 
  private:
   void poll_events();
+  void wait_in_background();
   void handle(const SDL_Event& e);
   void handle_window(const SDL_WindowEvent& e);
   void enter_background();
@@ -185,26 +194,54 @@ Session::~Session() {
 
 int Session::run() {
   started_counter_ = last_counter_ = SDL_GetPerformanceCounter();
-  while (!quit_) {
-    poll_events();
-    if (quit_) break;
-    if (background_) {
-      SDL_Event e;
-      if (SDL_WaitEvent(&e)) handle(e);
-      continue;
-    }
-    const float dt = next_frame_time();
-    step(dt);
-    if (world_.quit_requested()) break;
-    if (!draw()) break;
-    window_.swap();
-    if (measuring_done()) {
-      print_measurement();
-      break;
-    }
+#ifdef __EMSCRIPTEN__
+  // The browser calls a frame at each of its display frames and this call never returns;
+  // the session lives as long as the page.
+  emscripten_set_main_loop_arg(
+      [](void* self) {
+        auto* session = static_cast<Session*>(self);
+        web::note_frame();
+        if (!session->frame()) {
+          session->finish();
+          emscripten_cancel_main_loop();
+        }
+      },
+      this, 0, true);
+#endif
+  while (frame()) {
   }
+  return finish();
+}
+
+bool Session::frame() {
+  poll_events();
+  if (quit_) return false;
+  if (background_) {
+    wait_in_background();
+    return true;
+  }
+  const float dt = next_frame_time();
+  step(dt);
+  if (world_.quit_requested()) return false;
+  if (!draw()) return false;
+  window_.swap();
+  if (measuring_done()) {
+    print_measurement();
+    return false;
+  }
+  return true;
+}
+
+int Session::finish() {
   if (!world_.quit_requested()) WorldDriver(world_).application_quit();
   return exit_status_;
+}
+
+void Session::wait_in_background() {
+#ifndef __EMSCRIPTEN__  // the browser's own loop waits for the next frame
+  SDL_Event e;
+  if (SDL_WaitEvent(&e)) handle(e);
+#endif
 }
 
 float Session::next_frame_time() {
@@ -423,8 +460,13 @@ void Session::print_measurement() const {
 
 int run_window(World& world, SdlWindow& window, MixerOutput* mixer, const RunOptions& options, std::ostream& out) {
   try {
+#ifdef __EMSCRIPTEN__
+    // The browser's loop outlives this call (it never returns): the session is not on the stack.
+    return (new Session(world, window, mixer, options, out))->run();
+#else
     Session session(world, window, mixer, options, out);
     return session.run();
+#endif
   } catch (const gl::ShaderError& e) {
     out << "housebreak: the renderer cannot start: " << e.what() << '\n';
     return 1;

@@ -50,6 +50,25 @@ std::uint64_t padded(std::uint64_t n) { return (n + 7) & ~std::uint64_t{7}; }
 
 std::string errno_text() { return std::strerror(errno); }
 
+// A record's magic word is read and written as an atomic, so the worker never sees it before
+// the record it seals. std::atomic_ref where the standard library has it (the browser
+// build's has not; it has one thread anyway).
+std::uint32_t load_acquire(std::uint32_t& word) {
+#if defined(__cpp_lib_atomic_ref)
+  return std::atomic_ref<std::uint32_t>(word).load(std::memory_order_acquire);
+#else
+  return __atomic_load_n(&word, __ATOMIC_ACQUIRE);
+#endif
+}
+
+void store_release(std::uint32_t& word, std::uint32_t value) {
+#if defined(__cpp_lib_atomic_ref)
+  std::atomic_ref<std::uint32_t>(word).store(value, std::memory_order_release);
+#else
+  __atomic_store_n(&word, value, __ATOMIC_RELEASE);
+#endif
+}
+
 }  // namespace
 
 struct PrefJournal::Header {
@@ -146,8 +165,7 @@ std::uint64_t PrefJournal::walk(std::uint64_t from, std::uint64_t end, std::uint
     }
     RecordHead head;
     std::memcpy(&head, ring() + offset, sizeof head);
-    if (std::atomic_ref<std::uint32_t>(reinterpret_cast<RecordHead*>(ring() + offset)->magic)
-                .load(std::memory_order_acquire) != kRecordMagic ||
+    if (load_acquire(reinterpret_cast<RecordHead*>(ring() + offset)->magic) != kRecordMagic ||
         head.seq != next_seq) {
       break;  // the end of what was written (a record cut short has no magic yet)
     }
@@ -235,7 +253,7 @@ bool PrefJournal::append(JournalOp op, std::string_view key, std::int64_t int_va
     head.checksum = checksum(head, place + sizeof head, k.size() + t.size());
     std::memcpy(place, &head, sizeof head);
     // The magic goes last: until it is there, replay takes nothing at this place.
-    std::atomic_ref<std::uint32_t>(reinterpret_cast<RecordHead*>(place)->magic).store(kRecordMagic, std::memory_order_release);
+    store_release(reinterpret_cast<RecordHead*>(place)->magic, kRecordMagic);
   };
   if (skip >= sizeof(RecordHead)) {
     publish(head_pos, RecordHead{0, static_cast<std::uint32_t>(room), next_seq_, static_cast<std::uint32_t>(JournalOp::wrap), 0, 0, 0, 0, 0}, {}, {});

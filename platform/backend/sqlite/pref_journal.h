@@ -39,7 +39,12 @@ class PrefJournal {
  public:
   // Ring bytes; the game writes a handful of keys, so this holds tens of thousands of sets
   // that the worker has not applied yet.
+#ifdef __EMSCRIPTEN__
+  // The browser keeps the mapping in memory and its storage copies whole files: a small ring.
+  static constexpr std::uint64_t kDefaultCapacity = 1u << 20;
+#else
   static constexpr std::uint64_t kDefaultCapacity = 16u << 20;
+#endif
 
   // Opens the file, creating it (zero-filled, so no page is allocated later on the write path)
   // when absent or of another size. Nothing on failure, with error set.

@@ -21,6 +21,9 @@
 
 #include "platform/backend/sqlite/pref_journal.h"
 #include "platform/core/log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/backend/web/browser.h"
+#endif
 
 namespace hb {
 namespace fs = std::filesystem;
@@ -577,7 +580,9 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::create(const fs::path& path, std::stri
   }
   store->journal_->mark_applied(store->journal_->published_position(), store->applied_seq_);
   if (!store->load_mirror(error)) return fail(error);
+#ifndef __EMSCRIPTEN__
   store->worker_ = std::thread([s = store.get()] { s->worker_loop(); });
+#endif
   return store;
 }
 
@@ -773,8 +778,17 @@ void SqlitePrefs::commit(JournalRecord record) {
 }
 
 void SqlitePrefs::wake_worker() {
+#ifdef __EMSCRIPTEN__
+  // The browser build has no threads: the worker's round runs here, and the file then goes
+  // to the browser's storage, so a closed tab keeps every set that had returned.
+  apply_pending();
+  checkpoint_if_large();
+  progress_.fetch_add(1);
+  web::persist_saved_state();
+#else
   wake_.fetch_add(1, std::memory_order_release);
   wake_.notify_one();
+#endif
 }
 
 // ---------------------------------------------------------------- the worker
