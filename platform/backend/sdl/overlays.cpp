@@ -32,6 +32,7 @@ int draw_debug_overlay(const FrameStats& s, const std::optional<CrosshairHit>& h
   ImGui::Text("%.1f fps  %.2f ms", static_cast<double>(s.fps), static_cast<double>(s.frame_ms));
   ImGui::Text("objects %zu  meshes %zu (culled %zu)", s.objects, s.meshes, s.culled);
   ImGui::Text("draw calls %d scene + %d ui", s.scene_draw_calls, s.ui_draw_calls);
+  ImGui::Text("triangles %zu  pixels drawn %zu", s.scene_triangles, s.scene_fragments);
   ImGui::Text("lights %zu  particles %zu  voices %zu", s.lights, s.particles, s.voices);
   ImGui::Text("ui elements %zu  resident %.0f MB", s.ui_elements, s.resident_mb);
   ImGui::Separator();

@@ -33,6 +33,8 @@ struct FrameStats {
   std::size_t ui_elements = 0;
   std::size_t voices = 0;
   int scene_draw_calls = 0;
+  std::size_t scene_triangles = 0;
+  std::size_t scene_fragments = 0;
   int ui_draw_calls = 0;
   double resident_mb = 0.0;
 };

@@ -51,6 +51,7 @@ SceneRenderer::SceneRenderer(GlslDialect dialect)
     for (int surface = 0; surface < kSurfaceCount; ++surface) mesh_program(lights, static_cast<Surface>(surface));
   }
   glGenBuffers(1, &instance_buffer_);
+  if (dialect_ == GlslDialect::desktop_330) glGenQueries(1, &fragment_query_);
   make_meshes();
   make_particle_quad();
   glBindVertexArray(0);
@@ -63,6 +64,7 @@ SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(1, &m.indices);
   }
   glDeleteBuffers(1, &instance_buffer_);
+  if (fragment_query_) glDeleteQueries(1, &fragment_query_);
   glDeleteVertexArrays(1, &particle_vao_);
   glDeleteBuffers(1, &particle_quad_);
   glDeleteBuffers(1, &particle_buffer_);
@@ -150,8 +152,11 @@ SceneDrawStats SceneRenderer::draw(const SceneFrame& frame, glm::ivec2 size, Tex
   upload_instances(frame);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
-  stats.draw_calls += draw_meshes(frame, textures);
+  const bool counting = begin_fragment_count();
+  stats.draw_calls += draw_meshes(frame, textures, stats.triangles);
+  if (counting) glEndQuery(GL_SAMPLES_PASSED);
   stats.instances = instances_.size();
+  stats.fragments = fragments_;
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   stats.draw_calls += draw_particles(frame, frame.blended_particles, false);
@@ -163,6 +168,23 @@ SceneDrawStats SceneRenderer::draw(const SceneFrame& frame, glm::ivec2 size, Tex
   glDisable(GL_BLEND);
   glBindVertexArray(0);
   return stats;
+}
+
+// Starts a count when the last one has been read back; waiting for a count would stall the
+// frame until the rasteriser is done with it.
+bool SceneRenderer::begin_fragment_count() {
+  if (!fragment_query_) return false;
+  if (query_running_) {
+    GLuint available = GL_FALSE;
+    glGetQueryObjectuiv(fragment_query_, GL_QUERY_RESULT_AVAILABLE, &available);
+    if (!available) return false;
+    GLuint samples = 0;
+    glGetQueryObjectuiv(fragment_query_, GL_QUERY_RESULT, &samples);
+    fragments_ = samples;
+  }
+  glBeginQuery(GL_SAMPLES_PASSED, fragment_query_);
+  query_running_ = true;
+  return true;
 }
 
 void SceneRenderer::upload_instances(const SceneFrame& frame) {
@@ -207,7 +229,7 @@ void SceneRenderer::set_frame_uniforms(const Program& program, const SceneFrame&
   glUniform1f(program.uniform("u_fog_density"), frame.fog_density);
 }
 
-int SceneRenderer::draw_meshes(const SceneFrame& frame, TextureCache& textures) {
+int SceneRenderer::draw_meshes(const SceneFrame& frame, TextureCache& textures, std::size_t& triangles) {
   if (instances_.empty()) return 0;
   glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
   glActiveTexture(GL_TEXTURE0);
@@ -239,6 +261,7 @@ int SceneRenderer::draw_meshes(const SceneFrame& frame, TextureCache& textures) 
                             static_cast<GLsizei>(b.instances.size()));
     ++calls;
     first += b.instances.size();
+    triangles += static_cast<std::size_t>(m.index_count / 3) * b.instances.size();
   }
   return calls;
 }

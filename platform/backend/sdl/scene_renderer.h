@@ -24,6 +24,10 @@ struct SceneDrawStats {
   int draw_calls = 0;
   std::size_t instances = 0;
   std::size_t particles = 0;
+  std::size_t triangles = 0;  // of the meshes, what the rasteriser sets up and clips
+  // Mesh pixels that passed the depth test, a frame or two late; 0 where the driver cannot
+  // count them (OpenGL ES has no such query).
+  std::size_t fragments = 0;
 };
 
 class SceneRenderer {
@@ -57,8 +61,9 @@ class SceneRenderer {
   const Program& mesh_program(std::size_t lights, Surface surface);
   void set_frame_uniforms(const Program& program, const SceneFrame& frame);
   void upload_instances(const SceneFrame& frame);
-  int draw_meshes(const SceneFrame& frame, TextureCache& textures);
+  int draw_meshes(const SceneFrame& frame, TextureCache& textures, std::size_t& triangles);
   int draw_particles(const SceneFrame& frame, const std::vector<Particle>& particles, bool additive);
+  bool begin_fragment_count();
 
   GlslDialect dialect_;
   std::size_t max_lights_ = kMaxSceneLights;
@@ -67,6 +72,9 @@ class SceneRenderer {
   std::array<std::array<std::unique_ptr<Program>, kSurfaceCount>, kMaxSceneLights + 1> mesh_programs_{};
   std::array<Mesh, kPrimitiveKindCount> meshes_{};
   GLuint instance_buffer_ = 0;
+  GLuint fragment_query_ = 0;  // desktop only
+  bool query_running_ = false;
+  std::size_t fragments_ = 0;  // the last count read back
   GLuint particle_vao_ = 0;
   GLuint particle_quad_ = 0;
   GLuint particle_buffer_ = 0;

@@ -101,6 +101,8 @@ struct Measurement {
   double worst = 0;
   long long scene_calls = 0;
   long long ui_calls = 0;
+  double scene_triangles = 0;
+  double scene_fragments = 0;
 };
 
 bool is_mouse_event(Uint32 type) {
@@ -376,6 +378,8 @@ bool Session::draw() {
   if (options_.measure_seconds && measured_.frames > 0) {
     measured_.scene_calls += drawn.draw_calls;
     measured_.ui_calls += stats_.ui_draw_calls;
+    measured_.scene_triangles += static_cast<double>(drawn.triangles);
+    measured_.scene_fragments += static_cast<double>(drawn.fragments);
   }
   if (options_.screenshot && world_.time().real_time + 1e-6 >= options_.screenshot_after) {
     take_screenshot(size);
@@ -393,6 +397,8 @@ void Session::note_scene_stats(const gl::SceneDrawStats& drawn) {
   stats_.lights = std::min(scene_.lights.size(), renderer_.max_lights()) + (scene_.sun ? 1 : 0);
   stats_.particles = drawn.particles;
   stats_.scene_draw_calls = drawn.draw_calls;
+  stats_.scene_triangles = drawn.triangles;
+  stats_.scene_fragments = drawn.fragments;
 }
 
 void Session::take_screenshot(glm::ivec2 size) {
@@ -441,16 +447,19 @@ bool Session::measuring_done() {
 
 void Session::print_measurement() const {
   const double frames = static_cast<double>(std::max<long long>(1, measured_.frames));
-  char line[512];
+  const double screen_pixels = static_cast<double>(window_.drawable_size().x) * window_.drawable_size().y;
+  char line[640];
   std::snprintf(line, sizeof line,
                 "measured %.1f s at %dx%d: %lld frames, %.1f fps, frame time %.2f ms mean, %.2f ms worst, "
                 "processor %.2f ms per frame (all threads); "
-                "draw calls %.1f scene + %.1f ui per frame; %zu meshes drawn (%zu culled), %zu lights; "
+                "draw calls %.1f scene + %.1f ui per frame, %.0f triangles, %.0f pixels drawn (%.2f a screen pixel); %zu meshes drawn (%zu culled), %zu lights; "
                 "resident %.0f MB\n",
                 measured_.seconds, window_.drawable_size().x, window_.drawable_size().y, measured_.frames,
                 static_cast<double>(measured_.frames) / std::max(measured_.seconds, 1e-9),
                 measured_.seconds / frames * 1000.0, measured_.worst * 1000.0, measured_.cpu_seconds / frames * 1000.0,
                 static_cast<double>(measured_.scene_calls) / frames, static_cast<double>(measured_.ui_calls) / frames,
+                measured_.scene_triangles / frames, measured_.scene_fragments / frames,
+                measured_.scene_fragments / frames / std::max(1.0, screen_pixels),
                 scene_.mesh_objects, scene_.culled_objects, stats_.lights,
                 gl::resident_megabytes());
   out_ << line;

@@ -3,9 +3,11 @@
 // the order the renderer needs; objects outside the view dropped; the lights that matter
 // chosen; the settings read, with defaults when a scene has none.
 #include <algorithm>
+#include <random>
 
 #include <gtest/gtest.h>
 
+#include "platform/render/primitive_mesh.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/scene_frame.h"
 #include "tests/platform/test_world.h"
@@ -132,6 +134,65 @@ TEST_F(SceneFrameTest, SwitchedOffAndOutOfViewMeshesAreNotDrawn) {
   const SceneFrame& f = build();
   EXPECT_EQ(f.mesh_objects, 2u);
   EXPECT_EQ(f.culled_objects, 2u);
+}
+
+// Points of the mesh as drawn: its corners and, for each triangle, points inside it, so a
+// wall seen with all its corners off screen still counts as seen.
+std::vector<glm::vec3> drawn_points(const MeshData& mesh, const glm::mat4& model) {
+  std::vector<glm::vec3> points;
+  for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    const glm::vec3 a = mesh.vertices[mesh.indices[i]].position;
+    const glm::vec3 b = mesh.vertices[mesh.indices[i + 1]].position;
+    const glm::vec3 c = mesh.vertices[mesh.indices[i + 2]].position;
+    for (int u = 0; u <= 4; ++u) {
+      for (int v = 0; u + v <= 4; ++v) {
+        const float fu = static_cast<float>(u) / 4.0f, fv = static_cast<float>(v) / 4.0f;
+        points.push_back(glm::vec3(model * glm::vec4(a + (b - a) * fu + (c - a) * fv, 1.0f)));
+      }
+    }
+  }
+  return points;
+}
+
+bool on_screen(const glm::mat4& view_projection, glm::vec3 point) {
+  const glm::vec4 clip = view_projection * glm::vec4(point, 1.0f);
+  return clip.w > 0 && std::abs(clip.x) <= clip.w && std::abs(clip.y) <= clip.w && std::abs(clip.z) <= clip.w;
+}
+
+// Culling may keep a mesh the camera does not see, never drop one it does: every primitive,
+// stretched, turned and placed about a turned camera, near the view's edges and planes.
+TEST_F(SceneFrameTest, NoMeshWithAPointOnScreenIsCulled) {
+  Object& camera = *t.world.find_object("MainCamera");
+  camera.transform().local_position = {1, 1.6f, -2};
+  camera.transform().set_local_euler_degrees({12, 35, 0});
+  camera.get_component<Camera>()->far_clip = 30.0f;
+  std::mt19937 random(17);
+  std::uniform_real_distribution<float> place(-35.0f, 35.0f), size(0.05f, 9.0f), angle(-180.0f, 180.0f);
+  int seen = 0, culled = 0;
+  for (int k = 0; k < kPrimitiveKindCount; ++k) {
+    const auto kind = static_cast<PrimitiveKind>(k);
+    const MeshData data = make_primitive_mesh(kind);
+    for (int n = 0; n < 150; ++n) {
+      MeshRenderer& r = mesh({place(random), place(random) * 0.3f, place(random)}, kind);
+      r.transform().local_scale = {size(random), size(random), size(random)};
+      r.transform().set_local_euler_degrees({angle(random), angle(random), angle(random)});
+      const SceneFrame& f = build();
+      const glm::mat4 view_projection = f.camera.projection * f.camera.view;
+      const std::vector<glm::vec3> points = drawn_points(data, r.transform().world_matrix());
+      const bool visible =
+          std::any_of(points.begin(), points.end(), [&](glm::vec3 p) { return on_screen(view_projection, p); });
+      if (visible) {
+        ++seen;
+        EXPECT_EQ(f.mesh_objects, 1u) << kPrimitiveKindNames[static_cast<std::size_t>(k)].second << " case " << n << " is on screen but culled";
+      } else if (f.culled_objects == 1) {
+        ++culled;
+      }
+      r.object().set_active(false);
+    }
+  }
+  // Both sides of the test were met, or it proves nothing.
+  EXPECT_GT(seen, 100);
+  EXPECT_GT(culled, 100);
 }
 
 TEST_F(SceneFrameTest, InstancesCarryTheWorldMatrixAndColour) {
