@@ -50,20 +50,22 @@ std::uint64_t padded(std::uint64_t n) { return (n + 7) & ~std::uint64_t{7}; }
 
 std::string errno_text() { return std::strerror(errno); }
 
-// A record's magic word is read and written as an atomic, so the worker never sees it before
-// the record it seals. std::atomic_ref where the standard library has it (the browser
+// A record's magic word (and the header's words) are read and written as atomics, so the
+// worker never sees one before what it seals. std::atomic_ref where the standard library has it (the browser
 // build's has not; it has one thread anyway).
-std::uint32_t load_acquire(std::uint32_t& word) {
+template <class Word>
+Word load_acquire(Word& word) {
 #if defined(__cpp_lib_atomic_ref)
-  return std::atomic_ref<std::uint32_t>(word).load(std::memory_order_acquire);
+  return std::atomic_ref<Word>(word).load(std::memory_order_acquire);
 #else
   return __atomic_load_n(&word, __ATOMIC_ACQUIRE);
 #endif
 }
 
-void store_release(std::uint32_t& word, std::uint32_t value) {
+template <class Word>
+void store_release(Word& word, Word value) {
 #if defined(__cpp_lib_atomic_ref)
-  std::atomic_ref<std::uint32_t>(word).store(value, std::memory_order_release);
+  std::atomic_ref<Word>(word).store(value, std::memory_order_release);
 #else
   __atomic_store_n(&word, value, __ATOMIC_RELEASE);
 #endif
@@ -284,8 +286,8 @@ void PrefJournal::mark_applied(std::uint64_t position, std::uint64_t last_seq) {
   Header& h = header();
   // The number first, then the position, in this order whatever the compiler would prefer:
   // a kill between the two leaves a header replay can read (see replay).
-  std::atomic_ref<std::uint64_t>(h.applied_seq).store(last_seq, std::memory_order_release);
-  std::atomic_ref<std::uint64_t>(h.applied_position).store(position, std::memory_order_release);
+  store_release(h.applied_seq, last_seq);
+  store_release(h.applied_position, position);
   tail_.store(position, std::memory_order_release);
 }
 
