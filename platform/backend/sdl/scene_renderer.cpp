@@ -10,6 +10,9 @@
 
 namespace hb::gl {
 namespace {
+// Desktop GL's sample count (GL_SAMPLES_PASSED); the GLES 3.0 headers of the browser build do
+// not name it, and there the query is never made (see the constructor).
+constexpr GLenum kSamplesPassed = 0x8914;
 
 static_assert(kShaderMaxLights == kMaxSceneLights);
 
@@ -154,7 +157,7 @@ SceneDrawStats SceneRenderer::draw(const SceneFrame& frame, glm::ivec2 size, Tex
   glDepthMask(GL_TRUE);
   const bool counting = begin_fragment_count();
   stats.draw_calls += draw_meshes(frame, textures, stats.triangles);
-  if (counting) glEndQuery(GL_SAMPLES_PASSED);
+  if (counting) glEndQuery(kSamplesPassed);
   stats.instances = instances_.size();
   stats.fragments = fragments_;
   glDepthMask(GL_FALSE);
@@ -170,6 +173,7 @@ SceneDrawStats SceneRenderer::draw(const SceneFrame& frame, glm::ivec2 size, Tex
   return stats;
 }
 
+
 // Starts a count when the last one has been read back; waiting for a count would stall the
 // frame until the rasteriser is done with it.
 bool SceneRenderer::begin_fragment_count() {
@@ -182,7 +186,7 @@ bool SceneRenderer::begin_fragment_count() {
     glGetQueryObjectuiv(fragment_query_, GL_QUERY_RESULT, &samples);
     fragments_ = samples;
   }
-  glBeginQuery(GL_SAMPLES_PASSED, fragment_query_);
+  glBeginQuery(kSamplesPassed, fragment_query_);
   query_running_ = true;
   return true;
 }
