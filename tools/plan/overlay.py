@@ -47,10 +47,21 @@ class Overlay:
             self.overrides.append((p, ov, path, line, col))
 
 
-def merge_override(into, ov):
+def check_override_value(key, value, path, file, line, col):
+    """An override's lists must be lists and its component blocks maps of fields: anything else
+    is the overlay's mistake, named where it stands, not a crash of the tool."""
+    if key in ("components", "children"):
+        if not isinstance(value, list):
+            raise PlanError(file, line, col, f"\"{key}\" in the override of \"{path}\" must be a list")
+    elif key not in OVERRIDE_PROPS and not isinstance(value, dict):
+        raise PlanError(file, line, col, f"\"{key}\" in the override of \"{path}\" must be an object of fields")
+
+
+def merge_override(into, ov, path, file, line, col):
     """Merges one OVERRIDE into another: lists add, component field maps merge, the rest
     replaces."""
     for key, value in ov.items():
+        check_override_value(key, value, path, file, line, col)
         if key in ("components", "children"):
             into.setdefault(key, []).extend(value)
         elif key in OVERRIDE_PROPS:
@@ -97,7 +108,7 @@ def apply_override(roots, path, ov, file, line, col):
         if not found:
             if node is not None and "prefab" in node:
                 rest = "/".join(parts[i:])
-                merge_override(node.setdefault("overrides", {}).setdefault(rest, {}), ov)
+                merge_override(node.setdefault("overrides", {}).setdefault(rest, {}), ov, path, file, line, col)
                 return
             where = "the scene's roots" if node is None else f"\"{'/'.join(parts[:i])}\""
             raise PlanError(file, line, col, f"no object \"{part}\" under {where} (path \"{path}\")")
@@ -111,13 +122,14 @@ def apply_override(roots, path, ov, file, line, col):
             if k in ov:
                 node[k] = ov[k]
         if rest:
-            merge_override(node.setdefault("overrides", {}).setdefault("", {}), rest)
+            merge_override(node.setdefault("overrides", {}).setdefault("", {}), rest, path, file, line, col)
         return
     apply_to_object(node, ov, path, file, line, col)
 
 
 def apply_to_object(node, ov, path, file, line, col):
     for key, value in ov.items():
+        check_override_value(key, value, path, file, line, col)
         if key in ("components", "children"):
             node.setdefault(key, []).extend(value)
         elif key in OVERRIDE_PROPS:

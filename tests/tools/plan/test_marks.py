@@ -201,6 +201,31 @@ class LampOptions(unittest.TestCase):
         self.assertEqual((light["intensity"], light["range"]), (1.5, 7))
 
 
+
+class OverlayOverrides(unittest.TestCase):
+    """An override whose parts are of the wrong kind is the overlay's mistake, named on its
+    line, wherever it lands: on a prefab instance (an override of the prefab) or on an object
+    the plan built."""
+
+    def test_an_override_of_the_wrong_kind_is_refused_on_its_line(self):
+        from plan.overlay import Overlay, apply_overlay
+        scene = {"objects": [{"name": "Door", "prefab": "door"},
+                             {"name": "Lamp", "components": [{"type": "Light", "fields": {}}]}]}
+        cases = [("Door", '{ "Door": 2.5 }'), ("Door/Leaf", '{ "Door": 2.5 }'),
+                 ("Door", '{ "components": {} }'), ("Lamp", '{ "Light": 7 }'),
+                 ("Lamp", '{ "children": "Bulb" }')]
+        for path, override in cases:
+            with self.subTest(path=path, override=override), tempfile.TemporaryDirectory() as tmp:
+                file = os.path.join(tmp, "o.overlay.json")
+                with open(file, "w") as out:
+                    out.write('{\n  "overrides": {\n    "%s": %s\n  }\n}\n' % (path, override))
+                overlay = Overlay()
+                overlay.load(file)
+                with self.assertRaises(fp.PlanError) as caught:
+                    apply_overlay(json.loads(json.dumps(scene)), overlay)
+                self.assertIn("o.overlay.json:3", str(caught.exception))
+
+
 class Movers(unittest.TestCase):
     STREET = ROOM.replace("|         |\n| #######", "|  vvvvvv |\n| #######", 1)
 
