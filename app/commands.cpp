@@ -13,6 +13,7 @@
 #include "platform/backend/headless/event_log.h"
 #include "platform/services/data_dir.h"
 #include "platform/scene/scene_check.h"
+#include "hb_build_paths.h"
 
 namespace hb::app {
 namespace {

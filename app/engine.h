@@ -35,6 +35,7 @@
 #include "platform/services/clock.h"
 #include "platform/services/prefs.h"
 #include "platform/core/world.h"
+#include "platform/scene/scene_manager.h"
 
 namespace hb {
 class AssetLibrary;
@@ -60,7 +61,7 @@ struct EngineOptions {
   std::optional<LocalMoment> start_time;
   // The window plays on the machine's clock; start_time is then ignored.
   bool system_clock = false;
-  std::filesystem::path content_dir = HB_CONTENT_DIR;
+  std::filesystem::path content_dir = default_content_dir();
   // Headless runs repeat to the bit, so an asynchronous scene load lands at the end of the
   // first frame after the one that asked, read on the main thread; the window reads it in the
   // background and lands it when it is read (SceneManager::set_repeatable_async_loads).

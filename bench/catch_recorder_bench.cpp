@@ -13,6 +13,7 @@
 #include "house/replay/catch_recorder.h"
 #include "platform/scene/scene_manager.h"
 #include "state/game_manager.h"
+#include "hb_build_paths.h"
 
 namespace hb::app {
 namespace {

@@ -10,6 +10,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/button.h"
 #include "state/game_manager.h"
+#include "hb_build_paths.h"
 
 namespace hb::app {
 namespace {

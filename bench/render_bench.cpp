@@ -11,6 +11,7 @@
 #include "app/sim_runner.h"
 #include "platform/input/input_mapper.h"
 #include "platform/render/scene_frame.h"
+#include "hb_build_paths.h"
 
 namespace hb {
 namespace {

@@ -14,6 +14,7 @@
 #include "app/engine.h"
 #include "app/sim_runner.h"
 #include "app/sim_script.h"
+#include "hb_build_paths.h"
 
 namespace hb::app {
 namespace {

@@ -22,7 +22,6 @@ add_custom_command(
   VERBATIM)
 add_custom_target(materials ALL DEPENDS "${HB_MATERIALS_STAMP}")
 
-target_compile_definitions(hb_platform PUBLIC HB_MATERIALS_DIR="${HB_MATERIALS_DIR}")
 if(TARGET hb_tests)
   add_dependencies(hb_tests materials)
 endif()

@@ -41,7 +41,6 @@ else()
     VERBATIM)
 endif()
 
-target_compile_definitions(hb_platform PUBLIC HB_SOUNDS_DIR="${HB_SOUNDS_DIR}")
 if(TARGET hb_tests)
   add_dependencies(hb_tests sounds)
 endif()

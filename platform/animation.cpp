@@ -5,6 +5,7 @@
 #include "platform/core/assets.h"
 #include "platform/core/registry.h"
 #include "platform/core/world.h"
+#include "hb_build_paths.h"
 
 namespace hb {
 namespace {

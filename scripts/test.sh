@@ -9,6 +9,9 @@ bash scripts/install-deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 # Checkouts in different folders share compiles through ccache when paths are relative.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+# The debug build's compiles would otherwise hash the folder they ran in, and no two
+# checkouts would share one.
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 # System libraries' own leaks (D-Bus through SDL, Mesa) are suppressed; ours still fail.
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tools/lsan.supp:print_suppressions=0}

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/platform/temp_dir.h"
+#include "hb_test_paths.h"
 
 namespace hb {
 namespace {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/audio/wav_header.h"
+#include "hb_build_paths.h"
 
 namespace hb {
 namespace {

@@ -6,8 +6,11 @@
 
 #include "platform/core/log.h"
 #include "platform/scene/scene_loader.h"
+#include "hb_build_paths.h"
 
 namespace hb {
+
+std::filesystem::path default_content_dir() { return HB_CONTENT_DIR; }
 namespace {
 
 std::vector<std::string> texts(const std::vector<SceneProblem>& problems) {

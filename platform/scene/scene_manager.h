@@ -43,10 +43,13 @@ class AsyncSceneLoad {
   std::shared_ptr<State> state_;
 };
 
+// The content folder of this build (its source tree's content/), the default for every loader.
+std::filesystem::path default_content_dir();
+
 class SceneManager : public Service {
  public:
   // content_dir holds scenes/ (with catalogue.json) and prefabs/.
-  explicit SceneManager(World& world, std::filesystem::path content_dir = HB_CONTENT_DIR);
+  explicit SceneManager(World& world, std::filesystem::path content_dir = default_content_dir());
   ~SceneManager() override;
 
   // Reads and checks the scene now and asks the world to load it at the end of this frame.

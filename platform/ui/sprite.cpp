@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <fstream>
+#include "hb_build_paths.h"
 
 namespace hb::ui {
 namespace {

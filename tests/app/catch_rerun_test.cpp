@@ -13,6 +13,7 @@
 #include "house/outcomes/time_manager.h"
 #include "house/replay/catch_recorder.h"
 #include "state/game_manager.h"
+#include "hb_test_paths.h"
 
 namespace hb::app {
 namespace {

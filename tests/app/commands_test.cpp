@@ -16,6 +16,7 @@
 #include "platform/core/registry.h"
 #include "tests/platform/read_only_path.h"
 #include "tests/platform/temp_dir.h"
+#include "hb_test_paths.h"
 
 namespace hb::app {
 namespace {

@@ -7,6 +7,7 @@
 #include "app/engine.h"
 #include "platform/scene/scene_check.h"
 #include "platform/scene/scene_manager.h"
+#include "hb_build_paths.h"
 
 namespace hb::app {
 namespace {

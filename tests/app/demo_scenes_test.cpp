@@ -9,6 +9,7 @@
 #include "platform/render/scene_frame.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
+#include "hb_build_paths.h"
 
 namespace hb::app {
 namespace {

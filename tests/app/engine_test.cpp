@@ -20,6 +20,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/ui_system.h"
 #include "tests/platform/temp_dir.h"
+#include "hb_test_paths.h"
 
 namespace hb::app {
 namespace {

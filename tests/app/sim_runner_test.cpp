@@ -13,6 +13,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"
+#include "hb_test_paths.h"
 
 namespace hb::app::sim {
 namespace {

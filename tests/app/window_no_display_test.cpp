@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/platform/temp_dir.h"
+#include "hb_test_paths.h"
 
 namespace hb {
 namespace {

@@ -13,6 +13,7 @@
 
 #include "house/outcomes/collection_manager.h"
 #include "state/house_rules.h"
+#include "hb_build_paths.h"
 
 namespace hb::test {
 namespace {

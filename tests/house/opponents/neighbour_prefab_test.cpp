@@ -16,6 +16,7 @@
 #include "platform/scene/scene_loader.h"
 #include "tests/platform/test_world.h"
 #include "platform/core/world_driver.h"
+#include "hb_build_paths.h"
 
 namespace hb::test {
 namespace {

@@ -22,6 +22,7 @@
 #include "state/game_manager.h"
 #include "state/template_holder.h"
 #include "tests/platform/temp_dir.h"
+#include "hb_build_paths.h"
 
 namespace hb::test::outcomes {
 namespace {

@@ -22,6 +22,7 @@
 #include "state/game_manager.h"
 #include "state/keys.h"
 #include "tests/platform/temp_dir.h"
+#include "hb_build_paths.h"
 
 namespace hb::test::hud {
 namespace {

@@ -11,6 +11,7 @@
 #include "platform/packages/markers.h"
 #include "platform/scene/scene_loader.h"
 #include "tests/house/player/player_fixture.h"
+#include "hb_build_paths.h"
 
 namespace hb::test {
 namespace {

@@ -8,6 +8,7 @@
 #include "platform/backend/headless/memory_analytics.h"
 #include "platform/scene/scene_loader.h"
 #include "tests/house/player/player_fixture.h"
+#include "hb_build_paths.h"
 
 namespace hb::test {
 namespace {

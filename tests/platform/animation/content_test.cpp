@@ -11,6 +11,7 @@
 #include "platform/animation.h"
 #include "platform/core/registry.h"
 #include "tests/platform/animation/animation_fixture.h"
+#include "hb_build_paths.h"
 
 namespace hb {
 namespace {

@@ -12,6 +12,7 @@
 #include "platform/scene/scene_loader.h"
 #include "tests/platform/scene/scene_test_types.h"
 #include "tests/platform/test_world.h"
+#include "hb_test_paths.h"
 
 namespace hb::test {
 

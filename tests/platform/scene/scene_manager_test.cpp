@@ -7,6 +7,7 @@
 
 #include "platform/scene/scene_manager.h"
 #include "tests/platform/scene/scene_fixture.h"
+#include "hb_test_paths.h"
 
 namespace hb::test {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "platform/ui/sprite.h"
 #include "tests/platform/temp_dir.h"
+#include "hb_build_paths.h"
 
 namespace hb {
 namespace {
