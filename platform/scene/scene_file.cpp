@@ -735,16 +735,13 @@ bool read_text_file(const std::filesystem::path& file, std::string& text, std::s
     error = "cannot open " + file.string();
     return false;
   }
-  // One read of the whole file: copying it through a stream buffer goes a character at a
-  // time, which the menu's megabyte of scene makes a visible part of start-up in the browser.
-  std::string read;
-  char chunk[1 << 16];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) read.append(chunk, static_cast<std::size_t>(in.gcount()));
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
   if (in.bad()) {
     error = "cannot read " + file.string();
     return false;
   }
-  text = std::move(read);
+  text = std::move(buffer).str();
   return true;
 }
 
