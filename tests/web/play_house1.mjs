@@ -107,7 +107,7 @@ function warm_share(image) {
 }
 
 // How much of the picture an action changes: the share of sampled pixels that differ.
-const kWalkMs = 1500;
+const kWalkMs = 2000;
 const kStillShare = 0.02;
 const kWalkShare = 0.05;
 async function view_change(browser, action) {
