@@ -25,6 +25,27 @@ export function serve(folder) {
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+const kKeyRepeatMs = 33;  // how often a held key repeats on a desktop
+const kNamedKeys = {
+  Enter: ['Enter', 13], Escape: ['Escape', 27], Tab: ['Tab', 9], Backspace: ['Backspace', 8], ' ': ['Space', 32],
+  Shift: ['ShiftLeft', 16], ArrowLeft: ['ArrowLeft', 37], ArrowUp: ['ArrowUp', 38], ArrowRight: ['ArrowRight', 39],
+  ArrowDown: ['ArrowDown', 40],
+};
+
+// The DOM `code` and the old `keyCode` of a key on a US layout; a key not known here is a
+// mistake in the test, not something to send without its code.
+function key_codes(key) {
+  if (kNamedKeys[key]) return kNamedKeys[key];
+  if (/^[a-zA-Z]$/.test(key)) return [`Key${key.toUpperCase()}`, key.toUpperCase().charCodeAt(0)];
+  if (/^[0-9]$/.test(key)) return [`Digit${key}`, key.charCodeAt(0)];
+  throw new Error(`no key code known for ${JSON.stringify(key)}: add it to kNamedKeys`);
+}
+
+function key_fields(key) {
+  const [code, keyCode] = key_codes(key);
+  return { key, code, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode };
+}
+
 export async function launch(chromium) {
   const profile = mkdtempSync(join(tmpdir(), 'hb-chromium-'));
   const child = spawn(chromium, [
@@ -136,24 +157,30 @@ class Browser {
     return async () => this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   }
 
-  async key(type, key, code, keyCode, text) {
-    await this.send('Input.dispatchKeyEvent', { type, key, code, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode, text });
+  // A key as a real keyboard sends it: emscripten's SDL takes the key's place from `code`
+  // and drops an event without one, while the typed text (keypress) needs none; so a test
+  // that left `code` out saw its text typed but its held keys do nothing.
+  async key(type, key, text, autoRepeat = false) {
+    await this.send('Input.dispatchKeyEvent', { type, text, autoRepeat, ...key_fields(key) });
   }
 
   async typeText(text) {
     for (const ch of text) {
-      const upper = ch.toUpperCase();
-      const code = /[A-Z]/.test(upper) ? `Key${upper}` : '';
-      await this.key('keyDown', ch, code, upper.charCodeAt(0), ch);
-      await this.key('keyUp', ch, code, upper.charCodeAt(0));
+      await this.key('keyDown', ch, ch);
+      await this.key('keyUp', ch);
       await sleep(60);
     }
   }
 
-  async hold(key, code, keyCode, ms) {
-    await this.key('rawKeyDown', key, code, keyCode);
-    await sleep(ms);
-    await this.key('keyUp', key, code, keyCode);
+  // Holds a key down for a while, with the repeats a held key sends, then lets it go.
+  async hold(key, ms) {
+    await this.key('rawKeyDown', key);
+    const end = Date.now() + ms;
+    while (Date.now() < end) {
+      await sleep(Math.min(kKeyRepeatMs, Math.max(0, end - Date.now())));
+      if (Date.now() < end) await this.key('rawKeyDown', key, undefined, true);
+    }
+    await this.key('keyUp', key);
   }
 
   async screenshot() {

@@ -1,7 +1,8 @@
 // The browser build played as a player would: headless Chromium opens the page, and injected
 // touches and keys go from the first-run menu into house 1, on a desktop-sized tab (name typed
-// on the keyboard, the rest by finger) and on a phone-shaped one (touch only, as a
-// guest). Each run ends on a screenshot that must be the house, not the menu.
+// and the burglar walked on the keyboard, the buttons by finger) and on a phone-shaped one
+// (touch only, as a guest, walking on the joystick). In the house the view must hold while
+// nothing is pressed and move with each walk.
 // Exit status: 0 good, 1 a check failed, 77 skipped (no Chromium, no web build or a Node
 // without WebSocket), for ctest's SKIP_RETURN_CODE.
 //
@@ -105,6 +106,23 @@ function warm_share(image) {
   return warm / total;
 }
 
+// How much of the picture an action changes: the share of sampled pixels that differ.
+const kWalkMs = 2000;
+const kStillShare = 0.02;
+const kWalkShare = 0.05;
+async function view_change(browser, action) {
+  const before = decodePng(await browser.screenshot());
+  await action();
+  await sleep(300);
+  const png = await browser.screenshot();
+  const after = decodePng(png);
+  let changed = 0, total = 0;
+  for (let y = 0; y < after.height; y += 8) {
+    for (let x = 0; x < after.width; x += 8, total++) if (!near(after.pixel(x, y), before.pixel(x, y), 24)) changed++;
+  }
+  return { share: changed / total, png };
+}
+
 async function play(browser, url, size, steps, label) {
   await browser.goto(url);
   await reach_profile(browser, size);
@@ -122,21 +140,20 @@ async function play(browser, url, size, steps, label) {
   await tap(browser, size, size.objectivePlay);
   await sleep(1000);
   const arrived = await browser.screenshot();
-  await steps.walk();
-  const walked = await browser.screenshot();
   writeFileSync(join(shots, `${label}_house01_start.png`), arrived);
-  writeFileSync(join(shots, `${label}_house01.png`), walked);
-  const inHouse = decodePng(walked);
   const start = decodePng(arrived);
   check(warm_share(profile) < 0.1, `${label}: the first-run screen is the menu (${warm_share(profile).toFixed(3)} warm)`);
   // Where the burglar starts (the garage's warm walls); after walking the view may face anything.
   check(warm_share(start) > 0.15, `${label}: after Play the screen is the house (${warm_share(start).toFixed(3)} warm)`);
-  let changed = 0;
-  for (let y = 0; y < inHouse.height; y += 8) {
-    for (let x = 0; x < inHouse.width; x += 8) if (!near(inHouse.pixel(x, y), start.pixel(x, y), 24)) changed++;
+  // Standing still first: the view holds (no key or finger left held from the menu), so a
+  // change after a walk below is the walk's.
+  const still = await view_change(browser, () => sleep(kWalkMs));
+  check(still.share < kStillShare, `${label}: standing still the view holds (${still.share.toFixed(3)} of the picture changed)`);
+  for (const [what, walk] of steps.walks) {
+    const moved = await view_change(browser, walk);
+    writeFileSync(join(shots, `${label}_house01.png`), moved.png);
+    check(moved.share > kWalkShare, `${label}: ${what} moves the view (${moved.share.toFixed(3)} of the picture changed)`);
   }
-  const share = changed / ((inHouse.height / 8) * (inHouse.width / 8));
-  check(share > 0.05, `${label}: walking in the house moves the view (${share.toFixed(3)} of the picture changed)`);
   const errors = browser.console.filter((line) => /exception|Aborted|housebreak: /.test(line));
   check(errors.length === 0, `${label}: the page reported no errors${errors.length ? ': ' + errors.slice(0, 3).join(' | ') : ''}`);
 }
@@ -158,24 +175,20 @@ mkdirSync(shots, { recursive: true });
 const server = await serve(web);
 const url = `http://127.0.0.1:${server.address().port}/housebreak.html`;
 await run('desktop', async (browser) => {
-  // A desktop tab: the name on the keyboard, fingers for the buttons and the joystick.
+  // A desktop tab: the name and the walking on the keyboard, fingers for the buttons.
   await browser.open(kDesk.width, kDesk.height);
   await play(browser, url, kDesk, {
     profile: async () => {
       await tap(browser, kDesk, kDesk.name);
       await browser.typeText('Robin');
-      await browser.key('rawKeyDown', 'Enter', 'Enter', 13);
-      await browser.key('keyUp', 'Enter', 'Enter', 13);
+      await browser.key('rawKeyDown', 'Enter');
+      await browser.key('keyUp', 'Enter');
       await tap(browser, kDesk, kDesk.face);
       await tap(browser, kDesk, kDesk.go);
     },
-    walk: async () => {
-      const [x, y] = [kDesk.joystick[0] * kDesk.width, kDesk.joystick[1] * kDesk.height];
-      const release = await browser.drag([x, y], [x, y - 80], 300);
-      await sleep(1500);
-      await release();
-      await sleep(300);
-    },
+    // Held keys walk, as on a desktop: forward with W, back with S, forward with the arrow.
+    walks: [['W', 'w'], ['S', 's'], ['the up arrow', 'ArrowUp']].map(([name, key]) =>
+      [`holding ${name}`, () => browser.hold(key, kWalkMs)]),
   }, 'desktop');
   const saved = await browser.value(
     'FS.readdir("/persist/housebreak").filter((n) => n.startsWith("prefs")).join(",")');
@@ -185,7 +198,10 @@ await run('desktop', async (browser) => {
 
   // A reload is a new run of the game on what the browser kept: the profile made above is
   // there, so after the splash the main screen's NEW GAME leads straight to the cards.
-  await sleep(1500);  // the last copy to IndexedDB ends
+  // The last copy to IndexedDB must end before the page goes: a slow machine takes longer.
+  await sleep(500);
+  await browser.until('Module.hbStorage && !Module.hbStorage.running && !Module.hbStorage.again', 30,
+    'the last copy of the store to IndexedDB');
   await browser.goto(url);
   await reach_profile(browser, kDesk);
   await tap(browser, kDesk, kDesk.newGame);
@@ -199,13 +215,12 @@ await run('phone', async (browser) => {
   await browser.open(kPhone.width, kPhone.height, { touch: true });
   await play(browser, url, kPhone, {
     profile: async () => { await tap(browser, kPhone, kPhone.guest); },
-    walk: async () => {
+    walks: [['the left thumb on the joystick', async () => {
       const [x, y] = [kPhone.joystick[0] * kPhone.width, kPhone.joystick[1] * kPhone.height];
       const release = await browser.drag([x, y], [x, y - 50], 300);
-      await sleep(1500);
+      await sleep(kWalkMs);
       await release();
-      await sleep(300);
-    },
+    }]],
   }, 'phone');
 });
 server.close();
