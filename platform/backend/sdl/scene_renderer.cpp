@@ -10,9 +10,6 @@
 
 namespace hb::gl {
 namespace {
-// Desktop GL's sample count (GL_SAMPLES_PASSED); the GLES 3.0 headers of the browser build do
-// not name it, and there the query is never made (see the constructor).
-constexpr GLenum kSamplesPassed = 0x8914;
 
 static_assert(kShaderMaxLights == kMaxSceneLights);
 
@@ -157,7 +154,7 @@ SceneDrawStats SceneRenderer::draw(const SceneFrame& frame, glm::ivec2 size, Tex
   glDepthMask(GL_TRUE);
   const bool counting = begin_fragment_count();
   stats.draw_calls += draw_meshes(frame, textures, stats.triangles);
-  if (counting) glEndQuery(kSamplesPassed);
+  if (counting) glEndQuery(GL_SAMPLES_PASSED);
   stats.instances = instances_.size();
   stats.fragments = fragments_;
   glDepthMask(GL_FALSE);
@@ -186,7 +183,7 @@ bool SceneRenderer::begin_fragment_count() {
     glGetQueryObjectuiv(fragment_query_, GL_QUERY_RESULT, &samples);
     fragments_ = samples;
   }
-  glBeginQuery(kSamplesPassed, fragment_query_);
+  glBeginQuery(GL_SAMPLES_PASSED, fragment_query_);
   query_running_ = true;
   return true;
 }
