@@ -327,10 +327,12 @@ std::optional<std::string> wal_header_damage(const unsigned char* data, std::siz
 // Reads a -wal file as SQLite would, without SQLite. Each frame carries the log's salts and a
 // checksum that runs on from the frame before it (whose running sums its header stores), so a
 // frame can be checked from its predecessor's header alone. A torn or stale tail is ordinary.
-// Damage is a broken frame (of this generation, by its salts) followed by a whole committed
-// transaction that checks out from the broken frame's own sums: a frame spoiled in place while
-// its neighbours stand, whose committed successors SQLite would drop. Writes lost to a power
-// cut leave a ragged tail instead; a cut that happens to leave that pattern is kept aside too.
+// Damage is one broken frame (of this generation, by its salts) in an otherwise whole log:
+// every later frame of the generation checks out from the one before it (the newest may be cut
+// short, as a kill leaves it) and a transaction among them committed. That is a frame spoiled
+// in place, and SQLite would drop the committed frames after it. Writes lost to a power cut
+// leave a ragged tail instead, gaps upon gaps; a cut that left only the one gap looks the same
+// and is kept aside too.
 WalCheck check_wal(const fs::path& wal) {
   WalCheck check;
   std::ifstream in(wal, std::ios::binary);
@@ -364,17 +366,25 @@ WalCheck check_wal(const fs::path& wal) {
   }
   check.unread_bytes = bytes.size() > kWalHeaderBytes + check.readable * frame_size;
   const std::size_t bad = check.readable;
+  std::size_t last_ours = bad;  // the newest frame carrying this generation's salts
+  for (std::size_t i = bad; i < check.frames; ++i) {
+    if (std::memcmp(frame(i) + 8, data + 16, 8) == 0) last_ours = i;
+  }
   // Frames of an older generation past the newest are what a log restarted in place leaves.
   check.torn = check.unread_bytes && (bad >= check.frames || std::memcmp(frame(bad) + 8, data + 16, 8) == 0);
   if (bad >= check.frames || std::memcmp(frame(bad) + 8, data + 16, 8) != 0) return check;
-  for (std::size_t i = bad + 1; i < check.frames; ++i) {
+  bool committed = false;
+  for (std::size_t i = bad + 1; i <= last_ours; ++i) {
     const auto [s1, s2] = sums_of(i);
-    if (!sound(i, s1, s2)) break;
-    if (big_endian(frame(i) + 4) != 0) {  // a commit frame: it names the database's size
-      check.damage = "frame " + std::to_string(bad + 1) + " of " + std::to_string(check.frames) +
-                     " is damaged (its checksum is wrong) and whole committed frames follow it";
-      break;
+    if (!sound(i, s1, s2)) {
+      if (i < last_ours) return check;  // a second gap: writes lost, not a frame spoiled
+      break;                            // the newest frame cut short, as a kill leaves it
     }
+    committed = committed || big_endian(frame(i) + 4) != 0;  // a commit frame names the database's size
+  }
+  if (committed) {
+    check.damage = "frame " + std::to_string(bad + 1) + " of " + std::to_string(check.frames) +
+                   " is damaged (its checksum is wrong) and whole committed frames follow it";
   }
   return check;
 }

@@ -450,6 +450,11 @@ TEST_F(SqlitePrefsTest, TheLogsTornOrStaleTailIsNoDamageButABrokenHeaderOrMiddle
            if (log.commits(f)) log.lose_header(f);
          }
        }, "", true},
+      {"a broken frame, an intact commit, then another write lost", [](LogBytes& log) {
+         const std::size_t broken = log.commit_after(3) - 1;
+         log.lose_page(broken);
+         log.lose_page(log.commit_after(broken + 2));
+       }, "", true},
       {"a tail of frames of an older generation", [](LogBytes& log) {
          for (std::size_t f = log.frames() - 6; f < log.frames(); ++f) log.make_stale(f);
        }, "", false},
