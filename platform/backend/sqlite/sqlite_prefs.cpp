@@ -306,7 +306,8 @@ constexpr std::size_t kWalFrameHeaderBytes = 24;
 
 // The 32-byte header: magic, format version, page size, checkpoint sequence, two salts and
 // the checksum of the first 24 bytes. Anything wrong here and the file is not a log SQLite
-// wrote (or it was damaged where no power cut reaches: SQLite syncs it before any frame).
+// wrote, or it was damaged: a cut leaves the header old or new, never torn (one write, inside
+// one sector, made before any frame of its generation).
 std::optional<std::string> wal_header_damage(const unsigned char* data, std::size_t size, std::uint32_t& page_size) {
   if (size < kWalHeaderBytes) return "it is " + std::to_string(size) + " bytes, shorter than its own header";
   const std::uint32_t magic = big_endian(data);
@@ -347,7 +348,7 @@ WalCheck check_wal(const fs::path& wal) {
   const std::size_t frame_size = kWalFrameHeaderBytes + std::size_t{page_size};
   check.frames = (bytes.size() - kWalHeaderBytes) / frame_size;
   const auto frame = [&](std::size_t i) { return data + kWalHeaderBytes + i * frame_size; };
-  // Whether frame i checks out, running on from the sums `s1`, `s2` (updated on success).
+  // Whether frame i carries this generation's salts and checks out, running on from `s1`, `s2`.
   const auto sound = [&](std::size_t i, std::uint32_t s1, std::uint32_t s2) {
     const unsigned char* f = frame(i);
     if (std::memcmp(f + 8, data + 16, 8) != 0 || big_endian(f) == 0) return false;
