@@ -288,52 +288,106 @@ void wal_checksum(const unsigned char* data, std::size_t size, bool big, std::ui
   }
 }
 
-// Reads a -wal file as SQLite would, without SQLite. A log whose header is wrong, or in which
-// a frame of the current generation fails its checksum while later frames of that generation
-// follow it, is damaged: SQLite would cut it at the bad frame and drop what comes after,
-// committed or not. A torn last frame (a kill in the middle of a write) and frames of an
-// older generation beyond the newest are the ordinary ends of a log, not damage.
-std::optional<std::string> wal_damage(const fs::path& wal) {
-  std::ifstream in(wal, std::ios::binary);
-  if (!in) return std::nullopt;
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (bytes.empty()) return std::nullopt;
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  if (bytes.size() < 32) return "it is " + std::to_string(bytes.size()) + " bytes, shorter than its own header";
+// What the log check found. A log SQLite reads only in part is not damaged for that: after a
+// power cut, the frames written since the last sync reach the disk in any order or not at all,
+// and SQLite itself stops at the first frame whose salts or checksum are wrong.
+struct WalCheck {
+  std::optional<std::string> damage;  // the log cannot be trusted: keep a copy, say so
+  std::size_t frames = 0;             // whole frames in the file
+  std::size_t readable = 0;           // frames SQLite reads before the first bad one
+  bool unread_bytes = false;          // frames (or part of one) past the readable ones
+  bool torn = false;                  // the first of them is of this generation: a write cut short
+};
+
+constexpr std::uint32_t kWalMagicLittle = 0x377f0682;
+constexpr std::uint32_t kWalFormatVersion = 3007000;
+constexpr std::size_t kWalHeaderBytes = 32;
+constexpr std::size_t kWalFrameHeaderBytes = 24;
+
+// The 32-byte header: magic, format version, page size, checkpoint sequence, two salts and
+// the checksum of the first 24 bytes. Anything wrong here and the file is not a log SQLite
+// wrote, or it was damaged: a cut leaves the header old or new, never torn (one write, inside
+// one sector, made before any frame of its generation).
+std::optional<std::string> wal_header_damage(const unsigned char* data, std::size_t size, std::uint32_t& page_size) {
+  if (size < kWalHeaderBytes) return "it is " + std::to_string(size) + " bytes, shorter than its own header";
   const std::uint32_t magic = big_endian(data);
-  if (magic != 0x377f0682 && magic != 0x377f0683) return std::string("its header is not a write-ahead log header");
-  const bool big = magic & 1;
-  std::uint32_t page_size = big_endian(data + 8);
+  if ((magic & ~1u) != kWalMagicLittle) return std::string("its header is not a write-ahead log header");
+  page_size = big_endian(data + 8);
   if (page_size == 1) page_size = 65536;
-  if (page_size < 512 || page_size > 65536 || (page_size & (page_size - 1)) != 0 || big_endian(data + 4) != 3007000) {
+  if (page_size < 512 || page_size > 65536 || (page_size & (page_size - 1)) != 0 ||
+      big_endian(data + 4) != kWalFormatVersion) {
     return std::string("its header names no page size or version SQLite writes");
   }
   std::uint32_t s1 = 0;
   std::uint32_t s2 = 0;
-  wal_checksum(data, 24, big, s1, s2);
+  wal_checksum(data, 24, magic & 1, s1, s2);
   if (s1 != big_endian(data + 24) || s2 != big_endian(data + 28)) return std::string("its header fails its checksum");
-  const std::size_t frame_size = 24 + std::size_t{page_size};
-  const std::size_t frames = (bytes.size() - 32) / frame_size;
-  std::optional<std::size_t> bad;
-  for (std::size_t i = 0; i < frames; ++i) {
-    const unsigned char* frame = data + 32 + i * frame_size;
-    const bool ours = std::memcmp(frame + 8, data + 16, 8) == 0;  // the salts of this generation
-    if (bad) {
-      if (ours) {
-        return "frame " + std::to_string(*bad + 1) + " of " + std::to_string(frames) +
-               " is damaged (its checksum or salt is wrong) and later frames follow it";
-      }
-      continue;
-    }
-    if (!ours) {
-      bad = i;  // an older generation starts here: the end, unless newer frames follow
-      continue;
-    }
-    wal_checksum(frame, 8, big, s1, s2);
-    wal_checksum(frame + 24, page_size, big, s1, s2);
-    if (big_endian(frame) == 0 || s1 != big_endian(frame + 16) || s2 != big_endian(frame + 20)) bad = i;
-  }
   return std::nullopt;
+}
+
+// Reads a -wal file as SQLite would, without SQLite. Each frame carries the log's salts and a
+// checksum that runs on from the frame before it (whose running sums its header stores), so a
+// frame can be checked from its predecessor's header alone. A torn or stale tail is ordinary.
+// Damage is one broken frame (of this generation, by its salts) in an otherwise whole log:
+// every later frame of the generation checks out from the one before it (the newest may be cut
+// short, as a kill leaves it) and a transaction among them committed. That is a frame spoiled
+// in place, and SQLite would drop the committed frames after it. Writes lost to a power cut
+// leave a ragged tail instead, gaps upon gaps; a cut that left only the one gap looks the same
+// and is kept aside too.
+WalCheck check_wal(const fs::path& wal) {
+  WalCheck check;
+  std::ifstream in(wal, std::ios::binary);
+  if (!in) return check;
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (bytes.empty()) return check;
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::uint32_t page_size = 0;
+  check.damage = wal_header_damage(data, bytes.size(), page_size);
+  if (check.damage) return check;
+  const bool big = data[3] & 1;
+  const std::size_t frame_size = kWalFrameHeaderBytes + std::size_t{page_size};
+  check.frames = (bytes.size() - kWalHeaderBytes) / frame_size;
+  const auto frame = [&](std::size_t i) { return data + kWalHeaderBytes + i * frame_size; };
+  // Whether frame i carries this generation's salts and checks out, running on from `s1`, `s2`.
+  const auto sound = [&](std::size_t i, std::uint32_t s1, std::uint32_t s2) {
+    const unsigned char* f = frame(i);
+    if (std::memcmp(f + 8, data + 16, 8) != 0 || big_endian(f) == 0) return false;
+    wal_checksum(f, 8, big, s1, s2);
+    wal_checksum(f + kWalFrameHeaderBytes, page_size, big, s1, s2);
+    return s1 == big_endian(f + 16) && s2 == big_endian(f + 20);
+  };
+  const auto sums_of = [&](std::size_t i) {
+    const unsigned char* at = i == 0 ? data + 24 : frame(i - 1) + 16;  // what frame i runs on from
+    return std::pair{big_endian(at), big_endian(at + 4)};
+  };
+  while (check.readable < check.frames) {
+    const auto [s1, s2] = sums_of(check.readable);
+    if (!sound(check.readable, s1, s2)) break;
+    ++check.readable;
+  }
+  check.unread_bytes = bytes.size() > kWalHeaderBytes + check.readable * frame_size;
+  const std::size_t bad = check.readable;
+  std::size_t last_ours = bad;  // the newest frame carrying this generation's salts
+  for (std::size_t i = bad; i < check.frames; ++i) {
+    if (std::memcmp(frame(i) + 8, data + 16, 8) == 0) last_ours = i;
+  }
+  // Frames of an older generation past the newest are what a log restarted in place leaves.
+  check.torn = check.unread_bytes && (bad >= check.frames || std::memcmp(frame(bad) + 8, data + 16, 8) == 0);
+  if (bad >= check.frames || std::memcmp(frame(bad) + 8, data + 16, 8) != 0) return check;
+  bool committed = false;
+  for (std::size_t i = bad + 1; i <= last_ours; ++i) {
+    const auto [s1, s2] = sums_of(i);
+    if (!sound(i, s1, s2)) {
+      if (i < last_ours) return check;  // a second gap: writes lost, not a frame spoiled
+      break;                            // the newest frame cut short, as a kill leaves it
+    }
+    committed = committed || big_endian(frame(i) + 4) != 0;  // a commit frame names the database's size
+  }
+  if (committed) {
+    check.damage = "frame " + std::to_string(bad + 1) + " of " + std::to_string(check.frames) +
+                   " is damaged (its checksum is wrong) and whole committed frames follow it";
+  }
+  return check;
 }
 
 bool copy_file_exactly(const fs::path& from, const fs::path& to, std::string& error) {
@@ -461,10 +515,18 @@ SqlitePrefsOpen SqlitePrefs::open(const fs::path& path) {
     result.note = result.note.empty() ? more : result.note + "; " + more;
   };
   const fs::path wal = path.string() + "-wal";
-  bool wal_damaged = false;
+  // Either way the file may lack writes its journal's header calls done, so the journal
+  // replays all it still holds (what the file already has is skipped by number).
+  bool wal_lost_writes = false;
   if (path_taken(path) && path_taken(wal)) {
-    if (std::optional<std::string> damage = wal_damage(wal)) {
-      wal_damaged = true;
+    const WalCheck check = check_wal(wal);
+    wal_lost_writes = check.damage || check.unread_bytes;
+    if (!check.damage && check.torn) {
+      log::info("the write-ahead log " + quoted(wal) + " of the preferences ends in writes that never reached the disk whole (" +
+                std::to_string(check.readable) + " of its " + std::to_string(check.frames) +
+                " frames read); opening it as SQLite reads it, and its write journal gives back what it still holds");
+    }
+    if (const std::optional<std::string>& damage = check.damage) {
       std::string error;
       std::optional<fs::path> aside = copy_aside(path, "-wal", error);
       add_note("the write-ahead log " + quoted(wal) + " of the preferences was damaged (" + *damage + "); " +
@@ -493,7 +555,7 @@ SqlitePrefsOpen SqlitePrefs::open(const fs::path& path) {
   }
   std::string error;
   std::string journal_note;
-  result.store = create(path, error, journal_note, wal_damaged);
+  result.store = create(path, error, journal_note, wal_lost_writes);
   if (!journal_note.empty()) add_note(journal_note);
   if (!result.store) add_note(error);
   return result;

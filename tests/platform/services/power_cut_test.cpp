@@ -229,6 +229,7 @@ TEST(PowerCuts, NoCutCorruptsTheStoreTearsAValueOrLosesASyncedOne) {
   int taken = 0;
   int synced_values = 0;
   int with_note = 0;
+  int log_notes = 0;
   int failures = 0;
   for (std::uint64_t n = 0; n < cuts; ++n) {
     const auto seed = static_cast<std::uint32_t>(only_seed ? only_seed : env_number("HB_POWER_CUT_FIRST_SEED", 1000) + n);
@@ -238,6 +239,8 @@ TEST(PowerCuts, NoCutCorruptsTheStoreTearsAValueOrLosesASyncedOne) {
     taken += trial.cut;
     synced_values += trial.synced_values;
     with_note += !trial.note.empty();
+    log_notes += trial.note.find("write-ahead log") != std::string::npos;
+    if (std::getenv("HB_POWER_CUT_NOTES") && !trial.note.empty()) std::printf("seed %u: %s\n", seed, trial.note.c_str());
     if (!trial.problems.empty()) {
       ++failures;
       ADD_FAILURE() << "seed " << seed << ", cut at operation " << cut_at << " of " << operations << ": "
@@ -245,9 +248,15 @@ TEST(PowerCuts, NoCutCorruptsTheStoreTearsAValueOrLosesASyncedOne) {
                     << (trial.note.empty() ? "" : "; the store said: " + trial.note);
     }
   }
-  std::printf("power cuts: %d taken of %llu tried, %d synced values checked, %d opens with a note, %d failures\n", taken,
-              static_cast<unsigned long long>(cuts), synced_values, with_note, failures);
+  std::printf(
+      "power cuts: %d taken of %llu tried, %d synced values checked, %d opens with a note (%d on the write-ahead log), "
+      "%d failures\n",
+      taken, static_cast<unsigned long long>(cuts), synced_values, with_note, log_notes, failures);
   EXPECT_GT(taken, static_cast<int>(cuts / 2)) << "most cuts should land before the writer ends";
+  // Unsynced frames lost or torn at the log's end are what a cut leaves, not damage: the player
+  // is told nothing. Only a cut that by chance leaves a frame broken between intact committed
+  // ones looks like damage, a few in a hundred at most.
+  EXPECT_LE(log_notes, taken / 10) << "ordinary cuts were reported as a damaged log";
 }
 
 }  // namespace

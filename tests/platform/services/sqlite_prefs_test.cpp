@@ -408,6 +408,104 @@ TEST_F(SqlitePrefsTest, ALogCutShortByAKillIsNoDamage) {
   EXPECT_EQ(opened.store->get_int("K8", -1), 8);
 }
 
+// A log as a cut or a damage leaves it, made from a real one by hand: frame i starts at
+// 32 + i * kFrame; its header holds the page number, the database size (set only on the last
+// frame of a transaction), the two salts and the two running checksums.
+struct LogBytes {
+  std::string bytes;
+  std::size_t frames() const { return (bytes.size() - kWalHeader) / kFrame; }
+  std::size_t at(std::size_t frame) const { return kWalHeader + frame * kFrame; }
+  bool commits(std::size_t frame) const {
+    return bytes[at(frame) + 4] != 0 || bytes[at(frame) + 5] != 0 || bytes[at(frame) + 6] != 0 || bytes[at(frame) + 7] != 0;
+  }
+  // A write that never reached the disk: its bytes are zero (the file was longer before).
+  void lose_page(std::size_t frame) { std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(at(frame) + 24), 4096, '\0'); }
+  void lose_header(std::size_t frame) { std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(at(frame)), 24, '\0'); }
+  // The salts of the generation before: what a log restarted in place holds past its newest frame.
+  void make_stale(std::size_t frame) { bytes[at(frame) + 11] = static_cast<char>(bytes[at(frame) + 11] - 1); }
+  std::size_t commit_after(std::size_t frame) const {
+    while (frame < frames() && !commits(frame)) ++frame;
+    return frame;
+  }
+};
+
+// After a power cut, what SQLite stops reading at is the log's ordinary end: the store opens
+// it quietly and its journal gives back the sets the log lost. Only a header that is not
+// SQLite's, or a frame broken between intact committed ones, is damage kept aside.
+TEST_F(SqlitePrefsTest, TheLogsTornOrStaleTailIsNoDamageButABrokenHeaderOrMiddleIs) {
+  struct Case {
+    const char* name;
+    std::function<void(LogBytes&)> spoil;
+    const char* damage;  // empty: opened quietly
+    bool info = false;   // quietly, with a line saying the log's end was torn
+  };
+  const Case cases[] = {
+      {"the last frame's page torn by a cut", [](LogBytes& log) {
+         std::fill_n(log.bytes.end() - 2000, 2000, '\0');
+       }, "", true},
+      {"the last transactions each lost a write", [](LogBytes& log) {
+         const std::size_t first = log.frames() - 7;
+         log.lose_page(first);
+         for (std::size_t f = first + 1; f < log.frames(); ++f) {
+           if (log.commits(f)) log.lose_header(f);
+         }
+       }, "", true},
+      {"a broken frame, an intact commit, then another write lost", [](LogBytes& log) {
+         const std::size_t broken = log.commit_after(3) - 1;
+         log.lose_page(broken);
+         log.lose_page(log.commit_after(broken + 2));
+       }, "", true},
+      {"a tail of frames of an older generation", [](LogBytes& log) {
+         for (std::size_t f = log.frames() - 6; f < log.frames(); ++f) log.make_stale(f);
+       }, "", false},
+      {"a frame broken before an intact commit, then a torn end", [](LogBytes& log) {
+         const std::size_t broken = log.commit_after(3) - 1;
+         log.bytes[log.at(broken) + 24 + 100] ^= 0x5a;
+         log.lose_page(log.frames() - 1);
+       }, "is damaged (its checksum is wrong) and whole committed frames follow it"},
+      {"a garbage header", [](LogBytes& log) {
+         for (std::size_t i = 0; i < kWalHeader; ++i) log.bytes[i] = static_cast<char>(i * 37 + 11);
+       }, "its header is not a write-ahead log header"},
+      {"a header whose salt was changed", [](LogBytes& log) { log.bytes[17] ^= 0x01; }, "its header fails its checksum"},
+      {"a header of another format version", [](LogBytes& log) { log.bytes[7] ^= 0x01; },
+       "its header names no page size or version SQLite writes"},
+      {"a log cut inside its header", [](LogBytes& log) { log.bytes.resize(20); },
+       "it is 20 bytes, shorter than its own header"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_.path());
+    fs::create_directory(dir_.path());
+    leave_a_log(path_);
+    const fs::path wal = path_.string() + "-wal";
+    LogBytes log{test::read_bytes(wal)};
+    ASSERT_GT(log.frames(), 12u);
+    c.spoil(log);
+    test::write_bytes(wal, log.bytes);
+
+    std::string output;
+    SqlitePrefsOpen opened = open_logged(output);
+    ASSERT_NE(opened.store, nullptr) << opened.note;
+    // Every set of the killed run is there, whatever SQLite read of the log.
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(opened.store->get_int("K" + std::to_string(i), -1), i) << i;
+    const std::vector<fs::path> aside = aside_files(dir_.path());
+    if (*c.damage == '\0') {
+      EXPECT_EQ(opened.note, "");
+      EXPECT_TRUE(aside.empty());
+      EXPECT_EQ(output.find("error: "), std::string::npos) << output;
+      EXPECT_EQ(output.find("\" of the preferences ends in writes that never reached the disk whole") != std::string::npos, c.info)
+          << output;
+    } else {
+      EXPECT_NE(opened.note.find("the write-ahead log \"" + wal.string() + "\" of the preferences was damaged"), std::string::npos)
+          << opened.note;
+      EXPECT_NE(opened.note.find(c.damage), std::string::npos) << opened.note;
+      EXPECT_NE(output.find("error: " + opened.note), std::string::npos) << output;
+      ASSERT_EQ(aside.size(), 1u);
+      EXPECT_EQ(test::read_bytes(aside[0].string() + "-wal"), log.bytes);
+    }
+  }
+}
+
 // Records the worker could not write (another connection held the file) wait in the journal;
 // one damaged since is found when the next run opens, kept aside, and the records before it
 // are written.
