@@ -23,7 +23,7 @@ import json
 import pathlib
 import sys
 
-from scene_parts import DANGER, INK, PANEL, PRIMARY, SECONDARY, fill, image, node, rect, text, write_or_check
+from scene_parts import DANGER, INK, PANEL, PRIMARY, SECONDARY, call, fill, image, node, rect, text, write_or_check
 from scene_parts import button as ui_button
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -106,10 +106,7 @@ def camera_object(name, position, rotation, active=False, extra=None):
 
 
 def bind(op, arg=None, component="CityModeGameController", target="/Player"):
-    b = {"target": target, "component": component, "op": op}
-    if arg is not None:
-        b["arg"] = arg
-    return b
+    return call(target, component, op, arg)
 
 
 # ---------------------------------------------------------------- people and things

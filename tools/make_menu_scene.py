@@ -25,7 +25,7 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from make_menu_pictures import card_picture  # noqa: E402  (the card pictures the picture tool draws)
-from scene_parts import (DANGER, DIM, GOLD, INK, PANEL, PRIMARY, SECONDARY, VEIL, band, button,  # noqa: E402
+from scene_parts import (DANGER, DIM, GOLD, INK, PANEL, PRIMARY, SECONDARY, VEIL, band, button, call,  # noqa: E402
                          fill, image, label, node, rect, text, write_or_check)
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -41,10 +41,7 @@ def links():
 
 
 def bind(op, arg=None, component="MenuController", target="/Menu"):
-    b = {"target": target, "component": component, "op": op}
-    if arg is not None:
-        b["arg"] = arg
-    return b
+    return call(target, component, op, arg)
 
 
 def icon_button(name, sprite, box, calls):

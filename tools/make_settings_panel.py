@@ -18,6 +18,7 @@ import pathlib
 import sys
 
 from scene_parts import DANGER, DIM, GOLD, SECONDARY, button, fill, rect, text, write_or_check
+from scene_parts import call as ui_call
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 OUT = ROOT / "content" / "prefabs" / "settings_panel.json"
@@ -59,10 +60,8 @@ HEIGHT = 52
 
 
 def call(op, arg=None):
-    b = {"target": "", "component": "SettingsScreen", "op": op}
-    if arg is not None:
-        b["arg"] = arg
-    return b
+    """A call of the panel's own SettingsScreen, wherever the panel is placed."""
+    return ui_call("", "SettingsScreen", op, arg)
 
 
 def row(name, label, kind, x, y):

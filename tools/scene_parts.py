@@ -19,6 +19,14 @@ SECONDARY = [0.2, 0.24, 0.34, 1]
 DANGER = [0.62, 0.2, 0.18, 1]
 
 
+def call(target, component, op, arg=None):
+    """One call a button or a trigger makes: the operation op of that component on target."""
+    b = {"target": target, "component": component, "op": op}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
 def node(name, components=None, children=None, active=True, position=None, rotation=None, scale=None,
          tag=None, layer=None):
     """An object; what is left at its default is left out of the file."""
