@@ -17,7 +17,7 @@ add_custom_command(
   OUTPUT "${HB_MATERIALS_STAMP}"
   COMMAND "${Python3_EXECUTABLE}" "${HB_MATERIALS_TOOL}" --list "${HB_MATERIALS_LIST}" --out "${HB_MATERIALS_DIR}"
   COMMAND "${CMAKE_COMMAND}" -E touch "${HB_MATERIALS_STAMP}"
-  DEPENDS "${HB_MATERIALS_LIST}" "${HB_MATERIALS_TOOL}"
+  DEPENDS "${HB_MATERIALS_LIST}" "${HB_MATERIALS_TOOL}" "${CMAKE_SOURCE_DIR}/tools/png.py"
   COMMENT "Making the material pictures"
   VERBATIM)
 add_custom_target(materials ALL DEPENDS "${HB_MATERIALS_STAMP}")

@@ -23,6 +23,9 @@ import json
 import pathlib
 import sys
 
+from scene_parts import DANGER, INK, PANEL, PRIMARY, SECONDARY, call, fill, image, node, rect, text, write_or_check
+from scene_parts import button as ui_button
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 OUT = ROOT / "content" / "scenes" / "city_mode.json"
 
@@ -31,12 +34,7 @@ HIP = 0.9  # a figure's root above its feet
 LEVELS = 10
 TIMER = 90  # seconds for every city level
 
-# ---- colours
-INK = [1, 1, 1, 1]
-PANEL = [0.07, 0.08, 0.12, 0.94]
-PRIMARY = [0.18, 0.55, 0.3, 1]
-SECONDARY = [0.2, 0.24, 0.34, 1]
-DANGER = [0.62, 0.2, 0.18, 1]
+# ---- colours of the street and its people (the screens' own are in scene_parts.py)
 CRIME = [0.7, 0.18, 0.16, 0.92]
 ASPHALT = [0.22, 0.22, 0.24, 1]
 PAVING = [0.62, 0.6, 0.56, 1]
@@ -80,28 +78,6 @@ def bx(level):
 
 # ---------------------------------------------------------------- scene helpers
 
-def node(name, components=None, children=None, active=True, position=None, rotation=None, scale=None,
-         tag=None, layer=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if layer is not None:
-        o["layer"] = layer
-    if not active:
-        o["active"] = False
-    if position is not None:
-        o["position"] = position
-    if rotation is not None:
-        o["rotation"] = rotation
-    if scale is not None:
-        o["scale"] = scale
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
 def mesh(name, position, scale, colour, primitive="box", emissive=False, rotation=None, collide=False,
          active=True):
     fields = {"primitive": primitive, "color": colour}
@@ -130,10 +106,7 @@ def camera_object(name, position, rotation, active=False, extra=None):
 
 
 def bind(op, arg=None, component="CityModeGameController", target="/Player"):
-    b = {"target": target, "component": component, "op": op}
-    if arg is not None:
-        b["arg"] = arg
-    return b
+    return call(target, component, op, arg)
 
 
 # ---------------------------------------------------------------- people and things
@@ -634,33 +607,9 @@ def player():
 
 # ---------------------------------------------------------------- the HUD
 
-def rect(x0, y0, x1, y1, anchor=(0.5, 0.5)):
-    return {"type": "UiRect", "fields": {"anchor_min": list(anchor), "anchor_max": list(anchor),
-                                         "offset_min": [x0, y0], "offset_max": [x1, y1]}}
-
-
-def fill():
-    return {"type": "UiRect", "fields": {"anchor_min": [0, 0], "anchor_max": [1, 1],
-                                         "offset_min": [0, 0], "offset_max": [0, 0]}}
-
-
-def image(colour, raycast=True):
-    fields = {"color": colour}
-    if not raycast:
-        fields["raycast_target"] = False
-    return {"type": "Image", "fields": fields}
-
-
-def text(name, value, box, size=40, colour=INK, align="middle_center"):
-    return node(name, [box, {"type": "Text", "fields": {"text": value, "font_size": size, "color": colour,
-                                                         "alignment": align}}])
-
-
-def button(name, caption, box, calls, colour=SECONDARY, size=36, active=True, key=None, extra=None):
-    components = [box, image(colour), {"type": "Button", "fields": {"on_click": calls}}]
-    if key:
-        components.append({"type": "KeyShortcut", "fields": {"action": key}})
-    return node(name, components + (extra or []), [text("Label", caption, fill(), size)], active)
+def button(name, caption, box, calls, colour=SECONDARY, size=36, **options):
+    """The HUD's buttons carry smaller captions than the menu's."""
+    return ui_button(name, caption, box, calls, colour, size, **options)
 
 
 def panel(name, box, children, active=False, colour=PANEL):
@@ -829,15 +778,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true", help="exit 1 if the committed scene differs")
     args = parser.parse_args()
-    text_out = render()
-    if args.check:
-        if not OUT.exists() or OUT.read_text() != text_out:
-            print(f"{OUT.relative_to(ROOT)} is not what tools/make_city_scene.py makes; run it again",
-                  file=sys.stderr)
-            return 1
-        return 0
-    OUT.write_text(text_out)
-    return 0
+    return write_or_check(OUT, render(), args.check, "make_city_scene")
 
 
 if __name__ == "__main__":

@@ -8,10 +8,10 @@ standard library so that any machine can remake them byte for byte:
 Each figure is a list of strokes (segments in a 0..1 square, y down) and a head."""
 
 import math
-import struct
 import sys
-import zlib
 from pathlib import Path
+
+import png
 
 SIZE = 96
 STROKE = 0.075  # stroke width, as a fraction of the side
@@ -58,14 +58,6 @@ def coverage(figure, x, y):
     return max(0.0, min(1.0, 0.5 - d * SIZE))
 
 
-def png(rows):
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    raw = b"".join(b"\x00" + bytes(row) for row in rows)
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-
-
 def draw(figure):
     rows = []
     for y in range(SIZE):
@@ -73,7 +65,7 @@ def draw(figure):
         for x in range(SIZE):
             row += [255, 255, 255, round(255 * coverage(figure, x, y))]
         rows.append(row)
-    return png(rows)
+    return png.encode(SIZE, SIZE, b"".join(bytes(row) for row in rows))
 
 
 def main(argv):

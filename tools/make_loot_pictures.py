@@ -16,11 +16,11 @@ import argparse
 import json
 import pathlib
 import re
-import struct
 import subprocess
 import sys
 import tempfile
-import zlib
+
+import png
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 KINDS = ROOT / "content" / "loot_kinds.json"
@@ -61,57 +61,6 @@ def scene(kind):
         {"prefab": f"valuables/{kind}", "name": kind, "position": [0, 0, 0],
          "rotation": [12, 200, 0], "scale": [round(scale, 4)] * 3},
     ]}
-
-
-# ---------------------------------------------------------------- PNG in and out
-
-def read_png(data):
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise SystemExit("make_loot_pictures: the screenshot is not a PNG file")
-    pos, idat, width = 8, b"", 0
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            if depth != 8 or colour not in (2, 6):
-                raise SystemExit("make_loot_pictures: expected an 8-bit RGB or RGBA screenshot")
-            channels = 3 if colour == 2 else 4
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, prev = [], bytearray(stride)
-    for y in range(height):
-        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - channels] if i >= channels else 0
-            b = prev[i]
-            c = prev[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + a) & 255
-            elif kind == 2:
-                line[i] = (line[i] + b) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line))
-        prev = line
-    return width, height, channels, rows
-
-
-def write_png(size, rgba):
-    rows = b"".join(b"\x00" + bytes(rgba[y * size * 4:(y + 1) * size * 4]) for y in range(size))
-
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
-
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
 
 
 def keyed(rgb):
@@ -167,7 +116,10 @@ def screenshot(housebreak, kind, tmp):
     if done.returncode != 0 or not shot_file.exists():
         raise SystemExit(f"make_loot_pictures: the game could not take the screenshot of {kind}:\n"
                          + done.stderr[-2000:])
-    return read_png(shot_file.read_bytes())
+    try:
+        return png.decode(shot_file.read_bytes())
+    except png.PngError as e:
+        raise SystemExit(f"make_loot_pictures: the screenshot of {kind}: {e}") from e
 
 
 # ---------------------------------------------------------------- the run
@@ -185,7 +137,7 @@ def main():
             if picture is None:
                 unseen.append(kind)
                 continue
-            (OUT / f"{kind}.png").write_bytes(write_png(PICTURE_PX, picture))
+            (OUT / f"{kind}.png").write_bytes(png.encode(PICTURE_PX, PICTURE_PX, picture))
     print(f"make_loot_pictures: {len(kinds) - len(unseen)} pictures in {OUT.relative_to(ROOT)}")
     if unseen:
         # The menu shows such a kind's colour swatch; an object the renderer does not draw is a

@@ -5,10 +5,11 @@ at build time.
 Each entry names a pattern (planks, tiles, bricks, wallpaper, door panel, grain, weave,
 brushed metal or plain noise), its size in pixels and its colours; the tool draws it with
 value noise on a lattice that wraps round, so every picture tiles without a seam, and writes
-an RGBA PNG named <name>.png with its own encoder. A scene names it "materials/<name>" in a
-MeshRenderer's texture and repeats it with `tiling`. The same list always gives the same
-bytes (every entry seeds its own random source from its name), and a file is only rewritten
-when its bytes change, so running it again touches nothing and triggers no rebuild.
+an RGBA PNG named <name>.png with the tools' own encoder (png.py). A scene names it
+"materials/<name>" in a MeshRenderer's texture and repeats it with `tiling`. The same list
+always gives the same bytes (every entry seeds its own random source from its name), and a
+file is only rewritten when its bytes change, so running it again touches nothing and
+triggers no rebuild.
 
 An entry that cannot be made stops the run with its name and what is wrong, and the whole
 set must stay within the picture budget (GPU bytes with mipmaps).
@@ -23,9 +24,9 @@ import math
 import os
 import random
 import re
-import struct
 import sys
-import zlib
+
+import png
 
 NAME = re.compile(r"^[a-z0-9_]+$")
 SIZES = (32, 64, 128, 256, 512)
@@ -271,12 +272,7 @@ def png_bytes(size, pixel):
         for x in range(size):
             r, g, b = pixel(x, y)
             rows += bytes((to_byte(r), to_byte(g), to_byte(b), 255))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
-    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9))
-            + chunk(b"IEND", b""))
+    return png.encode_rows(size, size, rows)
 
 
 def to_byte(v):

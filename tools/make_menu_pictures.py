@@ -18,9 +18,9 @@ May touch: content/pictures/menu/ (writes) and content/plans/ (reads) only.
 import argparse
 import math
 import pathlib
-import struct
 import sys
-import zlib
+
+import png
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 OUT = ROOT / "content" / "pictures" / "menu"
@@ -29,19 +29,6 @@ SIZE = 128
 SAMPLES = 4
 HOUSES = 15
 CARD_W, CARD_H = 224, 256  # the card's own proportions (560 x 640 on the menu's canvas)
-
-
-def write_png(path, pixels, size, height=None):
-    width, height = size, height or size
-    rows = b"".join(b"\x00" + bytes(pixels[y * width * 4:(y + 1) * width * 4]) for y in range(height))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9))
-            + chunk(b"IEND", b""))
 
 
 # ---- shapes: each answers whether a point (0..1, y down) is inside, and knows the box it
@@ -466,8 +453,8 @@ def main():
     args = parser.parse_args()
     OUT.mkdir(parents=True, exist_ok=True)
     stale = []
-    made = [(name, write_png(None, paint(layers), SIZE)) for name, layers in pictures()]
-    made += [(name, write_png(None, pixels, CARD_W, CARD_H)) for name, pixels in cards()]
+    made = [(name, png.encode(SIZE, SIZE, paint(layers))) for name, layers in pictures()]
+    made += [(name, png.encode(CARD_W, CARD_H, pixels)) for name, pixels in cards()]
     for name, data in made:
         path = OUT / f"{name}.png"
         if args.check:

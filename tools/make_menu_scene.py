@@ -25,6 +25,8 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from make_menu_pictures import card_picture  # noqa: E402  (the card pictures the picture tool draws)
+from scene_parts import (DANGER, DIM, GOLD, INK, PANEL, PRIMARY, SECONDARY, VEIL, band, button, call,  # noqa: E402
+                         fill, image, label, node, rect, text, write_or_check)
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 OUT = ROOT / "content" / "scenes" / "main_menu.json"
@@ -37,76 +39,9 @@ LINKS = ROOT / "content" / "settings" / "links.json"
 def links():
     return json.loads(LINKS.read_text())
 
-# ---- colours
-INK = [1, 1, 1, 1]
-DIM = [0.75, 0.78, 0.85, 1]
-GOLD = [1, 0.82, 0.3, 1]
-PANEL = [0.07, 0.08, 0.12, 0.94]
-VEIL = [0, 0, 0, 0.6]
-PRIMARY = [0.18, 0.55, 0.3, 1]
-SECONDARY = [0.2, 0.24, 0.34, 1]
-DANGER = [0.62, 0.2, 0.18, 1]
-
 
 def bind(op, arg=None, component="MenuController", target="/Menu"):
-    b = {"target": target, "component": component, "op": op}
-    if arg is not None:
-        b["arg"] = arg
-    return b
-
-
-def rect(x0, y0, x1, y1, anchor=(0.5, 0.5)):
-    """Edges relative to one anchor point (default the parent's centre)."""
-    return {"type": "UiRect", "fields": {"anchor_min": list(anchor), "anchor_max": list(anchor),
-                                         "offset_min": [x0, y0], "offset_max": [x1, y1]}}
-
-
-def band(top, bottom):
-    """Full width, between two distances from the top."""
-    return {"type": "UiRect", "fields": {"anchor_min": [0, 0], "anchor_max": [1, 0],
-                                         "offset_min": [0, top], "offset_max": [0, bottom]}}
-
-
-def fill():
-    return {"type": "UiRect", "fields": {"anchor_min": [0, 0], "anchor_max": [1, 1],
-                                         "offset_min": [0, 0], "offset_max": [0, 0]}}
-
-
-def node(name, components=None, children=None, active=True):
-    o = {"name": name}
-    if not active:
-        o["active"] = False
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def image(colour, sprite=None, raycast=True, **extra):
-    fields = {"color": colour}
-    if sprite:
-        fields["sprite"] = sprite
-    if not raycast:
-        fields["raycast_target"] = False
-    fields.update(extra)
-    return {"type": "Image", "fields": fields}
-
-
-def text(name, value, box, size=40, colour=INK, align="middle_center"):
-    return node(name, [box, {"type": "Text", "fields": {"text": value, "font_size": size, "color": colour,
-                                                         "alignment": align}}])
-
-
-def label(value, size=40, colour=INK):
-    return text("Label", value, fill(), size, colour)
-
-
-def button(name, caption, box, calls, colour=SECONDARY, size=40, children=None, active=True, key=None):
-    components = [box, image(colour), {"type": "Button", "fields": {"on_click": calls}}]
-    if key:
-        components.append({"type": "KeyShortcut", "fields": {"action": key}})
-    return node(name, components, [label(caption, size)] + (children or []), active)
+    return call(target, component, op, arg)
 
 
 def icon_button(name, sprite, box, calls):
@@ -962,15 +897,7 @@ def main():
             parser.error("--open needs --out FILE: the committed scene always opens as it ships")
         args.out.write_text(render(args.open))
         return 0
-    out = render()
-    if args.check:
-        if not OUT.exists() or OUT.read_text() != out:
-            print(f"make_menu_scene: {OUT} is not what the tool makes; run python3 tools/make_menu_scene.py",
-                  file=sys.stderr)
-            return 1
-        return 0
-    OUT.write_text(out)
-    return 0
+    return write_or_check(OUT, render(), args.check, "make_menu_scene")
 
 
 if __name__ == "__main__":

@@ -17,15 +17,13 @@ import json
 import pathlib
 import sys
 
+from scene_parts import DANGER, DIM, GOLD, SECONDARY, button, fill, rect, text, write_or_check
+from scene_parts import call as ui_call
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 OUT = ROOT / "content" / "prefabs" / "settings_panel.json"
 
-INK = [1, 1, 1, 1]
-DIM = [0.75, 0.78, 0.85, 1]
-GOLD = [1, 0.82, 0.3, 1]
 PANEL = [0.07, 0.08, 0.12, 1]  # opaque: the pause panel under it must not show through
-BUTTON = [0.2, 0.24, 0.34, 1]
-DANGER = [0.62, 0.2, 0.18, 1]
 
 # (row name, label, kind): number rows have - and +, switches one button, keys a rebind.
 LEFT = [
@@ -61,37 +59,9 @@ STEP = 60
 HEIGHT = 52
 
 
-def rect(x0, y0, x1, y1, anchor=(0.5, 0.5)):
-    return {"type": "UiRect", "fields": {"anchor_min": list(anchor), "anchor_max": list(anchor),
-                                         "offset_min": [x0, y0], "offset_max": [x1, y1]}}
-
-
-def fill():
-    return {"type": "UiRect", "fields": {"anchor_min": [0, 0], "anchor_max": [1, 1],
-                                         "offset_min": [0, 0], "offset_max": [0, 0]}}
-
-
-def text(name, value, box, size=34, colour=INK, align="middle_center"):
-    return {"name": name, "components": [box, {"type": "Text", "fields": {
-        "text": value, "font_size": size, "color": colour, "alignment": align}}]}
-
-
 def call(op, arg=None):
-    b = {"target": "", "component": "SettingsScreen", "op": op}
-    if arg is not None:
-        b["arg"] = arg
-    return b
-
-
-def button(name, caption, box, calls, colour=BUTTON, size=34, key=None):
-    children = [text("Label", caption, fill(), size)] if caption else []
-    o = {"name": name, "components": [box, {"type": "Image", "fields": {"color": colour}},
-                                      {"type": "Button", "fields": {"on_click": calls}}]}
-    if key:
-        o["components"].append({"type": "KeyShortcut", "fields": {"action": key}})
-    if children:
-        o["children"] = children
-    return o
+    """A call of the panel's own SettingsScreen, wherever the panel is placed."""
+    return ui_call("", "SettingsScreen", op, arg)
 
 
 def row(name, label, kind, x, y):
@@ -123,10 +93,10 @@ def panel():
             "children": [
                 text("Title", "Settings", rect(-600, -400, 600, -330), 54, GOLD),
                 # Esc and the controller's Start close the panel before they reach what lies under it.
-                button("Close", "X", rect(-100, 10, -10, 100, (1, 0)), [call("Close")], DANGER, 44, "pause"),
+                button("Close", "X", rect(-100, 10, -10, 100, (1, 0)), [call("Close")], DANGER, 44, key="pause"),
                 {"name": "Rows", "components": [fill()], "children": rows},
                 button("ResetControls", "DEFAULT KEYS", rect(420, bottom + 14, 800, bottom + 70), [call("ResetControls")],
-                       BUTTON, 30),
+                       SECONDARY, 30),
                 text("Hint", "Tab, the arrows or the d-pad move between buttons; Enter or A presses.",
                      rect(-880, bottom + 14, 400, bottom + 70), 28, DIM, "middle_left"),
             ]}
@@ -150,15 +120,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true")
     args = parser.parse_args()
-    out = render()
-    if args.check:
-        if not OUT.exists() or OUT.read_text() != out:
-            print(f"make_settings_panel: {OUT} is not what the tool makes; run python3 tools/make_settings_panel.py",
-                  file=sys.stderr)
-            return 1
-        return 0
-    OUT.write_text(out)
-    return 0
+    return write_or_check(OUT, render(), args.check, "make_settings_panel")
 
 
 if __name__ == "__main__":

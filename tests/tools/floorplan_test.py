@@ -31,24 +31,8 @@ def take_housebreak(argv):
 
 HOUSEBREAK = take_housebreak(sys.argv)
 
-sys.path.insert(0, os.path.join(ROOT, "tools"))
-import plan as fp  # noqa: E402 (the tool's package, beside tools/floorplan.py)
-
-
-def build(text, path="t.plan"):
-    return fp.Builder(fp.parse_plan(path, text)).build()
-
-
-def find(objects, path):
-    """The object at a '/' path among generated roots (prefab instances included)."""
-    node, siblings = None, objects
-    for part in path.split("/"):
-        matches = [o for o in siblings if o.get("name") == part]
-        if not matches:
-            raise AssertionError(f"no {part!r} in {path!r}; have {[o.get('name') for o in siblings]}")
-        node = matches[0]
-        siblings = node.get("children", [])
-    return node
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "plan"))
+from plan_fixture import assert_refused, build, find, fp  # noqa: E402
 
 
 ROOM = """scene Room
@@ -119,7 +103,7 @@ class BadPlans(unittest.TestCase):
         for what, text, line, col, words in self.CASES:
             with self.subTest(what):
                 with self.assertRaises(fp.PlanError) as caught:
-                    build(text, "bad.plan")
+                    build(text, path="bad.plan")
                 e = caught.exception
                 self.assertEqual((e.file, e.line, e.column), ("bad.plan", line, col), str(e))
                 self.assertIn(words, e.message)
@@ -187,11 +171,7 @@ class Lift(unittest.TestCase):
              "open on one"),
             ("wrong storey height", LIFT_HOUSE.replace("storey Ground 3.0", "storey Ground 3.5"), "must be 3 m high"),
         ]
-        for what, text, words in cases:
-            with self.subTest(what):
-                with self.assertRaises(fp.PlanError) as caught:
-                    build(text)
-                self.assertIn(words, caught.exception.message)
+        assert_refused(self, cases)
 
 
 class Geometry(unittest.TestCase):

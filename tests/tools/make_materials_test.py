@@ -9,39 +9,26 @@ May touch: a temporary folder of its own.
 import importlib.util
 import json
 import os
-import struct
 import sys
 import tempfile
 import unittest
-import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 LIST = os.path.join(ROOT, "content", "materials", "materials.json")
+
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+import png  # noqa: E402
 
 spec = importlib.util.spec_from_file_location("make_materials", os.path.join(ROOT, "tools", "make_materials.py"))
 mm = importlib.util.module_from_spec(spec)
 spec.loader.exec_module(mm)
 
 
-def decode(png):
-    """(size, rows of (r, g, b) tuples) of a PNG the tool wrote (RGBA8, unfiltered rows)."""
-    assert png[:8] == b"\x89PNG\r\n\x1a\n"
-    width, height, depth, kind = struct.unpack(">IIBB", png[16:26])
-    assert (width, depth, kind) == (height, 8, 6)
-    data, i = b"", 8
-    while i < len(png):
-        length, name = struct.unpack(">I4s", png[i:i + 8])
-        if name == b"IDAT":
-            data += png[i + 8:i + 8 + length]
-        i += 12 + length
-    raw = zlib.decompress(data)
-    stride = width * 4 + 1
-    rows = []
-    for y in range(height):
-        assert raw[y * stride] == 0
-        line = raw[y * stride + 1:(y + 1) * stride]
-        rows.append([tuple(line[x * 4:x * 4 + 3]) for x in range(width)])
-    return width, rows
+def decode(data):
+    """(size, rows of (r, g, b) tuples) of a square RGBA picture the tool wrote."""
+    width, height, channels, rows = png.decode(data)
+    assert (width, channels) == (height, 4)
+    return width, [[tuple(line[x * 4:x * 4 + 3]) for x in range(width)] for line in rows]
 
 
 def step(a, b):

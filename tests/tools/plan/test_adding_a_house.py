@@ -11,7 +11,7 @@ import sys
 import tempfile
 import unittest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
+from plan_fixture import ROOT
 HOUSEBREAK = os.environ.get("HOUSEBREAK")
 
 # Two rooms joined by an automatic door; the player starts in the west one, the food waits in

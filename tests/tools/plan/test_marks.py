@@ -6,15 +6,10 @@ May touch: temporary folders of its own.
     python3 -m unittest discover -s tests/tools/plan
 """
 
-import json
 import os
-import sys
-import tempfile
 import unittest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
-sys.path.insert(0, os.path.join(ROOT, "tools"))
-import plan as fp  # noqa: E402
+from plan_fixture import ROOT, PrefabFolder, assert_each_names_its_line, assert_refused, build, find, fp
 
 ROOM = """scene Room
 storey Ground 3.0
@@ -28,45 +23,12 @@ storey Ground 3.0
 """
 
 
-def build(text, prefabs=None):
-    return fp.Builder(fp.parse_plan("t.plan", text), prefabs).build()
-
-
-def find(objects, path):
-    node, siblings = None, objects
-    for part in path.split("/"):
-        matches = [o for o in siblings if o.get("name") == part]
-        if not matches:
-            raise AssertionError(f"no {part!r} in {path!r}; have {[o.get('name') for o in siblings]}")
-        node = matches[0]
-        siblings = node.get("children", [])
-    return node
-
-
 def with_cells(text, *rows):
     """The room with its three inner rows replaced."""
     lines = text.split("\n")
     for i, row in enumerate(rows):
         lines[4 + i] = f"| #{row}# |"
     return "\n".join(lines)
-
-
-class PrefabFolder:
-    """A temporary prefab folder holding the named prefabs, each with the given root components."""
-
-    def __init__(self, prefabs):
-        self.tmp = tempfile.TemporaryDirectory()
-        for name, types in prefabs.items():
-            path = os.path.join(self.tmp.name, name + ".json")
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "w", encoding="utf-8") as f:
-                json.dump({"root": {"name": "X", "components": [{"type": t} for t in types]}}, f)
-
-    def __enter__(self):
-        return self.tmp.name
-
-    def __exit__(self, *exc):
-        self.tmp.cleanup()
 
 
 class SingleCellThings(unittest.TestCase):
@@ -177,11 +139,7 @@ class Dogs(unittest.TestCase):
             ("safe zone of no dog", with_cells(ROOM, "z....", "..P..", ".....") + "mark z safe_zone Rex\n",
              "no dog \"Rex\""),
         ]
-        for what, text, words in cases:
-            with self.subTest(what):
-                with self.assertRaises(fp.PlanError) as caught:
-                    build(text)
-                self.assertIn(words, caught.exception.message)
+        assert_refused(self, cases)
 
 
 class LampOptions(unittest.TestCase):
@@ -298,12 +256,7 @@ class MarkLineFaults(unittest.TestCase):
     ]
 
     def test_each_names_its_line(self):
-        for what, line, words in self.CASES:
-            with self.subTest(what):
-                with self.assertRaises(fp.PlanError) as caught:
-                    build(ROOM + line)
-                self.assertEqual(caught.exception.line, 10, str(caught.exception))
-                self.assertIn(words, caught.exception.message)
+        assert_each_names_its_line(self, ROOM, self.CASES, 10)
 
 
 class Navigation(unittest.TestCase):

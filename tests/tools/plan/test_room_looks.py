@@ -6,15 +6,9 @@ May touch: temporary folders of its own.
     python3 -m unittest discover -s tests/tools/plan
 """
 
-import json
-import os
-import sys
-import tempfile
 import unittest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
-sys.path.insert(0, os.path.join(ROOT, "tools"))
-import plan as fp  # noqa: E402
+from plan_fixture import PrefabFolder, assert_each_names_its_line, build
 
 # Two rooms side by side, a wall with a doorway between them; a window in the west room's
 # south wall. Columns 2..4 are the west room, 6..8 the east one (rows 2..4).
@@ -28,10 +22,6 @@ storey Ground 3.0
 | ##W###### |
 |           |
 """
-
-
-def build(text, prefabs=None):
-    return fp.Builder(fp.parse_plan("t.plan", text), prefabs).build()
 
 
 def group(scene, name):
@@ -145,27 +135,18 @@ class RoomLineFaults(unittest.TestCase):
     ]
 
     def test_each_names_its_line(self):
-        for what, line, words in self.CASES:
-            with self.subTest(what):
-                with self.assertRaises(fp.PlanError) as caught:
-                    build(TWO_ROOMS + line)
-                self.assertEqual(caught.exception.line, 10, str(caught.exception))
-                self.assertIn(words, caught.exception.message)
+        assert_each_names_its_line(self, TWO_ROOMS, self.CASES, 10)
 
 
 class ValuableLooks(unittest.TestCase):
     def build_with(self, collider):
-        tmp = tempfile.TemporaryDirectory()
-        self.addCleanup(tmp.cleanup)
-        os.makedirs(os.path.join(tmp.name, "valuables"))
         root = {"prefab": "valuable", "name": "Watch"}
         if collider:
             root["overrides"] = {"": {"BoxCollider": {"center": [0, -0.04, 0.06], "size": collider}}}
-        with open(os.path.join(tmp.name, "valuables", "watch.json"), "w", encoding="utf-8") as f:
-            json.dump({"root": root}, f)
         # The shelf at column 8 stands against the east wall.
         text = TWO_ROOMS.replace("| #.P.....# |", "| #.P....v# |") + "mark v valuable Watch kind=watch\n"
-        scene = build(text, tmp.name)
+        with PrefabFolder({"valuables/watch": {"root": root}}) as prefabs:
+            scene = build(text, prefabs)
         return next(o for o in next(o for o in scene["objects"] if o["name"] == "Valuables")["children"])
 
     def test_it_faces_the_room_with_a_body_no_smaller_than_the_probe_needs(self):
