@@ -6,7 +6,9 @@ May touch: temporary folders of its own.
     python3 -m unittest discover -s tests/tools/plan
 """
 
+import json
 import os
+import tempfile
 import unittest
 
 from plan_fixture import ROOT, PrefabFolder, assert_each_names_its_line, assert_refused, build, find, fp
