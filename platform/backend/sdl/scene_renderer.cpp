@@ -1,5 +1,6 @@
 #include "platform/backend/sdl/scene_renderer.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
@@ -48,7 +49,9 @@ SceneRenderer::SceneRenderer(GlslDialect dialect)
   // Every variant now: building one when a lamp first comes into view would stall that
   // frame, and a driver that cannot build them says so at start rather than mid-game.
   for (std::size_t lights = 0; lights <= max_lights_; ++lights) {
-    for (int surface = 0; surface < kSurfaceCount; ++surface) mesh_program(lights, static_cast<Surface>(surface));
+    for (int surface = 0; surface < kSurfaceCount; ++surface) {
+      for (bool spots : {false, true}) mesh_program(lights, spots, static_cast<Surface>(surface));
+    }
   }
   glGenBuffers(1, &instance_buffer_);
   if (dialect_ == GlslDialect::desktop_330) glGenQueries(1, &fragment_query_);
@@ -123,11 +126,13 @@ void SceneRenderer::make_particle_quad() {
   glVertexAttribDivisor(2, 1);
 }
 
-const Program& SceneRenderer::mesh_program(std::size_t lights, Surface surface) {
+const Program& SceneRenderer::mesh_program(std::size_t lights, bool spots, Surface surface) {
   lights = std::min<std::size_t>(lights, kMaxSceneLights);
-  std::unique_ptr<Program>& slot = mesh_programs_[lights][static_cast<std::size_t>(surface)];
+  spots = spots && lights > 0;
+  std::unique_ptr<Program>& slot = mesh_programs_[lights][spots ? 1 : 0][static_cast<std::size_t>(surface)];
   if (!slot) {
-    const std::string defines = "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define TEXTURED " +
+    const std::string defines = "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define SPOTS " +
+                                (spots ? "1" : "0") + "\n#define TEXTURED " +
                                 (surface == kTextured ? "1" : "0") + "\n#define GLASS " +
                                 (surface == kGlass ? "1" : "0") + "\n";
     slot = std::make_unique<Program>(dialect_, "mesh", std::string(kMeshPositionCode) + kMeshVertexShader,
@@ -235,6 +240,8 @@ int SceneRenderer::draw_meshes(const SceneFrame& frame, TextureCache& textures, 
   glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
   glActiveTexture(GL_TEXTURE0);
   const std::size_t lights = std::min(frame.lights.size(), max_lights_);
+  const bool spots = std::any_of(frame.lights.begin(), frame.lights.begin() + static_cast<std::ptrdiff_t>(lights),
+                                 [](const LightData& l) { return l.kind == LightKind::spot; });
   const Program* bound = nullptr;
   int calls = 0;
   std::size_t first = 0;
@@ -242,7 +249,7 @@ int SceneRenderer::draw_meshes(const SceneFrame& frame, TextureCache& textures, 
   for (const MeshBatch& b : frame.batches) {
     // A glass pane shows its tint, not a picture.
     const Surface surface = b.key.glass ? kGlass : b.texture ? kTextured : kPlain;
-    const Program& program = mesh_program(lights, surface);
+    const Program& program = mesh_program(lights, spots, surface);
     if (&program != bound) {
       set_frame_uniforms(program, frame);
       bound = &program;

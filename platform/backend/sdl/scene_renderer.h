@@ -58,7 +58,7 @@ class SceneRenderer {
   void make_meshes();
   void make_particle_quad();
   enum Surface { kPlain, kTextured, kGlass, kSurfaceCount };
-  const Program& mesh_program(std::size_t lights, Surface surface);
+  const Program& mesh_program(std::size_t lights, bool spots, Surface surface);
   void set_frame_uniforms(const Program& program, const SceneFrame& frame);
   void upload_instances(const SceneFrame& frame);
   int draw_meshes(const SceneFrame& frame, TextureCache& textures, std::size_t& triangles);
@@ -68,8 +68,9 @@ class SceneRenderer {
   GlslDialect dialect_;
   std::size_t max_lights_ = kMaxSceneLights;
   Program particle_program_;
-  // By light count, then by surface; built when first needed.
-  std::array<std::array<std::unique_ptr<Program>, kSurfaceCount>, kMaxSceneLights + 1> mesh_programs_{};
+  // By light count, then without and with spot lights, then by surface.
+  using SurfacePrograms = std::array<std::unique_ptr<Program>, kSurfaceCount>;
+  std::array<std::array<SurfacePrograms, 2>, kMaxSceneLights + 1> mesh_programs_{};
   std::array<Mesh, kPrimitiveKindCount> meshes_{};
   GLuint instance_buffer_ = 0;
   GLuint fragment_query_ = 0;  // desktop only

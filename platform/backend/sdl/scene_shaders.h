@@ -1,7 +1,7 @@
 // The GLSL of the 3D view, without the version line (see gl_program.h). Attribute locations
 // are fixed in the source so no lookup is needed at run time. The mesh program is built once
-// per number of lights and per surface: plain, with a picture, glass (LIGHT_COUNT, TEXTURED
-// and GLASS are defined in front of the source): a loop of known length unrolls, and
+// per number of lights, with or without spot lights among them, and per surface: plain, with
+// a picture, glass (LIGHT_COUNT, SPOTS, TEXTURED and GLASS are defined in front of the source): a loop of known length unrolls, and
 // software rasterisers, which run both sides of a branch, pay for no light, texture fetch or
 // reflection that is not there.
 // May touch: nothing.
@@ -61,7 +61,9 @@ void main() {
 
 // Lights: position.w is 1 / range^2; direction.w the cosine of the cone's edge; color.w is
 // 1 / (cosine of the full-strength cone - edge cosine). A point light has no direction, an
-// edge cosine of -1 and a factor of 1, which makes its cone 1 everywhere.
+// edge cosine of -1 and a factor of 1, which makes its cone 1 everywhere; with no spot light
+// in view (SPOTS 0) the cone is left out. The light's direction is never made a unit vector:
+// the two cosines scale by the inverse distance instead, one multiply rather than three.
 inline constexpr const char* kMeshFragmentShader = R"(
 in vec3 v_world;
 in vec3 v_normal;
@@ -83,10 +85,14 @@ layout(location = 0) out vec4 o_color;
 vec3 lit(int i, vec3 n) {
   vec3 to_light = u_light_position[i].xyz - v_world;
   float d2 = max(dot(to_light, to_light), 1e-8);
-  vec3 l = to_light * inversesqrt(d2);
+  float inverse_distance = inversesqrt(d2);
   float fall = clamp(1.0 - d2 * u_light_position[i].w, 0.0, 1.0);
-  float cone = clamp((dot(-l, u_light_direction[i].xyz) - u_light_direction[i].w) * u_light_color[i].w, 0.0, 1.0);
-  return u_light_color[i].rgb * (max(dot(n, l), 0.0) * fall * fall * cone * cone);
+  float strength = max(dot(n, to_light), 0.0) * inverse_distance * fall * fall;
+#if SPOTS
+  float cone = clamp((-dot(to_light, u_light_direction[i].xyz) * inverse_distance - u_light_direction[i].w) * u_light_color[i].w, 0.0, 1.0);
+  strength *= cone * cone;
+#endif
+  return u_light_color[i].rgb * strength;
 }
 void main() {
   vec4 base = v_color;

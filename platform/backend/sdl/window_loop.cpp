@@ -10,6 +10,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <sys/resource.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
@@ -91,6 +94,17 @@ double process_cpu_seconds() {
   getrusage(RUSAGE_SELF, &usage);
   auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The software rasteriser and the X image of each frame take a few megabytes and give them
+// back every frame; glibc would return that memory to the system at once and fault it back
+// in, page by page, on the next frame (some 700 page faults a frame in house 1). A high trim
+// threshold keeps it for the next frame.
+void keep_freed_memory_between_frames() {
+#ifdef __GLIBC__
+  constexpr int kTrimThreshold = 64 * 1024 * 1024;
+  mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
+#endif
 }
 
 struct Measurement {
@@ -473,6 +487,7 @@ int run_window(World& world, SdlWindow& window, MixerOutput* mixer, const RunOpt
     // The browser's loop outlives this call (it never returns): the session is not on the stack.
     return (new Session(world, window, mixer, options, out))->run();
 #else
+    keep_freed_memory_between_frames();
     Session session(world, window, mixer, options, out);
     return session.run();
 #endif
