@@ -7,6 +7,7 @@
 #include "platform/core/shown.h"
 #include "platform/physics/physics.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -91,6 +92,44 @@ bool passes_through(const RayHit& hit, const Object* own) {
 constexpr int kMaxPassThroughs = 8;
 constexpr float kStepPast = 0.01f;
 
+bool overlaps(const ui::ScreenRect& a, const ui::ScreenRect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// Something a finger presses: a button or what follows a finger (the joystick).
+bool is_control(const Object& object) {
+  for (const auto& c : object.components()) {
+    if (!c->enabled()) continue;
+    if (dynamic_cast<const ui::Button*>(c.get()) || dynamic_cast<const ui::PointerReceiver*>(c.get())) return true;
+  }
+  return false;
+}
+
+// The part of a label's rect its glyphs cover. A price label's rect is far wider than "120";
+// judged by the whole rect, a label would hide beside a button it does not touch. Glyphs of
+// the game's font are at most about 0.65 of the size wide (digits 0.64).
+ui::ScreenRect ink_of(const ui::Text& text, const ui::ScreenRect& rect, float scale) {
+  constexpr float kGlyphWidth = 0.65f;
+  std::size_t glyphs = 0;
+  for (unsigned char ch : text.text) glyphs += (ch & 0xC0) != 0x80 ? 1 : 0;  // UTF-8 lead bytes
+  const glm::vec2 ink = glm::min(rect.size(), glm::vec2{static_cast<float>(glyphs) * kGlyphWidth, 1.0f} *
+                                                  static_cast<float>(text.font_size) * scale);
+  const glm::vec2 at = rect.min + (rect.size() - ink) * ui::alignment_fraction(text.alignment);
+  return {at, at + ink};
+}
+
+// Adds what an indicator draws (its picture and its labels' glyphs) to `drawn`.
+void drawn_rects(const Object& element, std::vector<ui::ScreenRect>& drawn) {
+  const ui::ScreenRect rect = ui::screen_rect(element);
+  if (const auto* image = element.get_component<ui::Image>(); image && image->enabled()) drawn.push_back(rect);
+  if (const auto* text = element.get_component<ui::Text>(); text && text->enabled() && !text->text.empty()) {
+    drawn.push_back(ink_of(*text, rect, ui::ui_scale(element)));
+  }
+  for (const Object* child : element.children()) {
+    if (child->active_self() && !child->pending_destroy()) drawn_rects(*child, drawn);
+  }
+}
+
 }  // namespace
 
 struct CompassMarkerOverlay::FrameLayout {
@@ -98,6 +137,8 @@ struct CompassMarkerOverlay::FrameLayout {
   std::optional<float> own_scale;             // the overlay's, for the edge margin
   std::optional<ui::ScreenRect> compass_strip;
   std::vector<ParentPlacement> parents;
+  // Where the HUD's buttons and joystick are this frame, outside the overlay's own canvas.
+  std::optional<std::vector<ui::ScreenRect>> controls;
 };
 
 std::optional<glm::vec2> project_to_screen(const PinholeCamera& camera, glm::vec3 world_point, glm::vec2 screen_size) {
@@ -248,7 +289,29 @@ void CompassMarkerOverlay::place_indicator(Marker& marker, const std::optional<P
     where = glm::clamp(where, margin, glm::max(margin, screen - margin));
   }
   place_at(*shown, where, layout.parents);
-  set_shown(shown, true);
+  // A price over a button reads as the button's own text and hides what the button says;
+  // the label gives way until the view turns it clear again.
+  set_shown(shown, !over_a_control(*shown, layout));
+}
+
+bool CompassMarkerOverlay::over_a_control(const Object& indicator, FrameLayout& layout) const {
+  if (!layout.controls) {
+    layout.controls.emplace();
+    if (const auto* ui = world().service<ui::UiSystem>()) {
+      for (const ui::UiElement& e : ui->elements()) {
+        if (!within(e.object, &object()) && is_control(*e.object)) layout.controls->push_back(e.rect);
+      }
+    }
+  }
+  if (layout.controls->empty()) return false;
+  std::vector<ui::ScreenRect> drawn;
+  drawn_rects(indicator, drawn);
+  for (const ui::ScreenRect& part : drawn) {
+    for (const ui::ScreenRect& control : *layout.controls) {
+      if (overlaps(part, control)) return true;
+    }
+  }
+  return false;
 }
 
 void CompassMarkerOverlay::place_compass_icon(Marker& marker, const std::optional<PinholeCamera>& view,

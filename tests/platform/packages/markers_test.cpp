@@ -3,6 +3,7 @@
 // first child, and goes away with its object; the compass icon follows the bearing.
 #include <cmath>
 
+#include "platform/packages/joystick.h"
 #include "platform/packages/markers.h"
 #include "platform/packages/register.h"
 #include "platform/physics/physics.h"
@@ -249,6 +250,68 @@ TEST_F(MarkersTest, ASightAnswerFollowsAWallMovedInOrOutAndTheMarkerMoving) {
   EXPECT_FALSE(gold->on_screen_indicator()->active_self());
 
   gold->transform().set_position({0, -0.5f, 4});  // in front of the wall now
+  tw.frames(1);
+  EXPECT_TRUE(gold->on_screen_indicator()->active_self());
+}
+
+// Gold's indicator sits at the screen's centre: its picture covers 928..992 x 508..572 and
+// its price "250" is drawn above it, the glyphs about 933..987 x 468..508 inside a label
+// rect 840..1080 wide. A HUD control drawn anywhere over either hides the whole indicator.
+TEST_F(MarkersTest, AnIndicatorOverAButtonOrTheJoystickHides) {
+  struct Case {
+    const char* what;
+    glm::vec2 min, max;
+    bool joystick = false;
+    bool button_active = true;
+    bool indicator_shown;
+  };
+  const Case cases[] = {
+      {"a button over the picture", {900, 500}, {1020, 580}, false, true, false},
+      {"a button under the price alone", {940, 470}, {980, 500}, false, true, false},
+      {"a button touching the picture's corner", {990, 570}, {1100, 640}, false, true, false},
+      {"a button beside the price, inside its empty label rect", {850, 470}, {920, 500}, false, true, true},
+      {"a button edge to edge with the picture", {992, 508}, {1100, 572}, false, true, true},
+      {"a button far from it", {40, 900}, {200, 1040}, false, true, true},
+      {"a button switched off", {900, 500}, {1020, 580}, false, false, true},
+      {"the joystick over it", {900, 500}, {1100, 700}, true, true, false},
+  };
+  Object& hud = make_canvas("HUD", 10);
+  gold->on_screen_indicator()->children()[0]->get_component<ui::Text>()->text = "250";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Object& control = make_rect("Control", hud, {0, 0}, {0, 0}, c.min, c.max);
+    if (c.joystick) {
+      control.add_component<Joystick>();
+    } else {
+      control.add_component<ui::Image>();
+      control.add_component<ui::Button>();
+    }
+    control.set_active(c.button_active);
+    tw.frames(1);
+    EXPECT_EQ(gold->on_screen_indicator()->active_self(), c.indicator_shown);
+    WorldDriver(world).destroy_immediate(control);
+  }
+}
+
+TEST_F(MarkersTest, AnIndicatorHiddenByAButtonComesBackOnceTheViewTurnsItClear) {
+  Object& hud = make_canvas("HUD", 10);
+  make_button("Light", hud, {900, 500}, {1020, 580});
+  Marker& clear = add_marked("Clear", {-3, -0.5f, 10});  // well left of the button
+  tw.frames(1);
+  EXPECT_FALSE(gold->on_screen_indicator()->active_self());
+  EXPECT_TRUE(clear.on_screen_indicator()->active_self());
+
+  gold->transform().set_position({3, -0.5f, 10});  // the view turned: now right of the button
+  tw.frames(1);
+  EXPECT_TRUE(gold->on_screen_indicator()->active_self());
+  EXPECT_GT(ui::screen_rect(*gold->on_screen_indicator()).min.x, 1020.0f);
+}
+
+// The overlay's own elements (the compass bar) are not controls, even under a button of its own.
+TEST_F(MarkersTest, TheOverlaysOwnElementsNeverHideAnIndicator) {
+  Object& own = make_rect("OwnStrip", canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  own.add_component<ui::Image>();
+  own.add_component<ui::Button>();
   tw.frames(1);
   EXPECT_TRUE(gold->on_screen_indicator()->active_self());
 }
