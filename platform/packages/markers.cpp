@@ -107,13 +107,20 @@ bool is_control(const Object& object) {
 
 // The part of a label's rect its glyphs cover. A price label's rect is far wider than "120";
 // judged by the whole rect, a label would hide beside a button it does not touch. Glyphs of
-// the game's font are at most about 0.65 of the size wide (digits 0.64).
+// the game's font are at most about 0.65 of the size wide (digits 0.64), a line one size tall.
 ui::ScreenRect ink_of(const ui::Text& text, const ui::ScreenRect& rect, float scale) {
   constexpr float kGlyphWidth = 0.65f;
-  std::size_t glyphs = 0;
-  for (unsigned char ch : text.text) glyphs += (ch & 0xC0) != 0x80 ? 1 : 0;  // UTF-8 lead bytes
-  const glm::vec2 ink = glm::min(rect.size(), glm::vec2{static_cast<float>(glyphs) * kGlyphWidth, 1.0f} *
-                                                  static_cast<float>(text.font_size) * scale);
+  std::size_t widest = 0, line = 0, lines = 1;
+  for (unsigned char ch : text.text) {
+    if (ch == '\n') {
+      ++lines;
+      line = 0;
+    } else if ((ch & 0xC0) != 0x80) {  // a UTF-8 lead byte starts a glyph
+      widest = std::max(widest, ++line);
+    }
+  }
+  const glm::vec2 em{static_cast<float>(text.font_size) * scale};
+  const glm::vec2 ink = glm::min(rect.size(), glm::vec2{static_cast<float>(widest) * kGlyphWidth, static_cast<float>(lines)} * em);
   const glm::vec2 at = rect.min + (rect.size() - ink) * ui::alignment_fraction(text.alignment);
   return {at, at + ink};
 }
@@ -137,8 +144,9 @@ struct CompassMarkerOverlay::FrameLayout {
   std::optional<float> own_scale;             // the overlay's, for the edge margin
   std::optional<ui::ScreenRect> compass_strip;
   std::vector<ParentPlacement> parents;
-  // Where the HUD's buttons and joystick are this frame, outside the overlay's own canvas.
-  std::optional<std::vector<ui::ScreenRect>> controls;
+  // What the HUD shows this frame outside the overlay's own canvas and a marker must keep
+  // clear of: its buttons and joystick whole, the glyphs of its labels.
+  std::optional<std::vector<ui::ScreenRect>> kept_clear;
 };
 
 std::optional<glm::vec2> project_to_screen(const PinholeCamera& camera, glm::vec3 world_point, glm::vec2 screen_size) {
@@ -289,26 +297,33 @@ void CompassMarkerOverlay::place_indicator(Marker& marker, const std::optional<P
     where = glm::clamp(where, margin, glm::max(margin, screen - margin));
   }
   place_at(*shown, where, layout.parents);
-  // A price over a button reads as the button's own text and hides what the button says;
-  // the label gives way until the view turns it clear again.
-  set_shown(shown, !over_a_control(*shown, layout));
+  // A price over a button reads as the button's own text and hides what the button says, and
+  // over the HUD's own price of the thing in view it garbles both; the indicator gives way
+  // until the view turns it clear again.
+  set_shown(shown, !over_the_hud(*shown, layout));
 }
 
-bool CompassMarkerOverlay::over_a_control(const Object& indicator, FrameLayout& layout) const {
-  if (!layout.controls) {
-    layout.controls.emplace();
+bool CompassMarkerOverlay::over_the_hud(const Object& indicator, FrameLayout& layout) const {
+  if (!layout.kept_clear) {
+    layout.kept_clear.emplace();
     if (const auto* ui = world().service<ui::UiSystem>()) {
       for (const ui::UiElement& e : ui->elements()) {
-        if (!within(e.object, &object()) && is_control(*e.object)) layout.controls->push_back(e.rect);
+        if (within(e.object, &object())) continue;
+        if (is_control(*e.object)) {
+          layout.kept_clear->push_back(e.rect);
+        } else if (const auto* text = e.object->get_component<ui::Text>();
+                   text && text->enabled() && !text->text.empty()) {
+          layout.kept_clear->push_back(ink_of(*text, e.rect, e.scale));
+        }
       }
     }
   }
-  if (layout.controls->empty()) return false;
+  if (layout.kept_clear->empty()) return false;
   std::vector<ui::ScreenRect> drawn;
   drawn_rects(indicator, drawn);
   for (const ui::ScreenRect& part : drawn) {
-    for (const ui::ScreenRect& control : *layout.controls) {
-      if (overlaps(part, control)) return true;
+    for (const ui::ScreenRect& shape : *layout.kept_clear) {
+      if (overlaps(part, shape)) return true;
     }
   }
   return false;
