@@ -8,6 +8,7 @@
 #include "house/opponents/searching_for_player.h"
 #include "house/opponents/waypoint_walk.h"
 #include "house/outcomes/level_cleared.h"
+#include "house/player/door_closers.h"
 #include "house/player/game_controller.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics.h"
@@ -117,6 +118,7 @@ void Neighbour_controller::look_for_doors() {
 
 void Neighbour_controller::open_interior_door(Object& door) {
   Door_to_OpenClose = &door;
+  door_opened_from_ = transform().position();
   if (auto* animator = door.get_component<Animator>()) {
     animator->set_controller(door.name() == names::kOwnSwingDoorName ? open_controllerdoor_3 : open_controller_0);
     animator->set_enabled(true);
@@ -164,7 +166,10 @@ void Neighbour_controller::close_door(std::string_view closer_name) {
 
 void Neighbour_controller::on_trigger_enter(Collider& other) {
   const Object& entering = other.object();
-  if (names::door_closer_index(entering.name()) >= 0) close_door(entering.name());
+  if (names::door_closer_index(entering.name()) >= 0 &&
+      (Dooris_closed || !closer_on_openers_side(entering, door_opened_from_))) {
+    close_door(entering.name());
+  }
   struck_in_house_4(entering);
   if (entering.compare_tag(names::kBananaTag) || entering.compare_tag(names::kOilTag)) isSlipped = true;
   if (entering.compare_tag(names::kFloorNumberTag)) note_floor(entering.name());

@@ -85,6 +85,9 @@ class Neighbour_controller : public Component {
   void note_floor(std::string_view floor_name);
 
   bool spotted() const;
+
+  // Where he stood when he opened the interior door he opened last (see door_closers.h).
+  glm::vec3 door_opened_from_{0.0f};
 };
 
 }  // namespace hb

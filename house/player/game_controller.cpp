@@ -10,6 +10,7 @@
 #include "house/outcomes/level_failed.h"
 #include "house/player/collectable_script.h"
 #include "house/player/door.h"
+#include "house/player/door_closers.h"
 #include "house/player/gameplay_ui_controller.h"
 #include "house/player/level_sequences.h"
 #include "house/player/looping_sound_effects.h"
@@ -281,7 +282,7 @@ void Game_controller::on_trigger_enter(Collider& other) {
   Object& volume = other.object();
   const std::string& name = volume.name();
   if (names::door_closer_index(name) >= 0) {
-    close_door_behind(name);
+    if (!Door_opened || !closer_on_openers_side(volume, door_opened_from_)) close_door_behind(name);
   } else if (volume.compare_tag(names::kBusTag) || volume.compare_tag(names::kTukTukTag)) {
     hit_by_vehicle();
   }

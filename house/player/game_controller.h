@@ -234,6 +234,9 @@ class Game_controller : public Component {
   // The gate is on offer (its button up, Door_opened set by the offer alone): the offer
   // lasts while the gate stays in view, so a glance at it does not lock every other door.
   bool gate_offered_ = false;
+  // Where he stood when he opened the hinged door he opened last: its closer on that side
+  // lets him step back without shutting it in his face.
+  glm::vec3 door_opened_from_{0.0f};
   // The pick lock works once per house, and a second press while it works does nothing.
   bool pick_lock_used_ = false;
   // One blast at a time: a second throw while the first dynamite goes off starts no other.

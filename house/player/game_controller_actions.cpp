@@ -150,6 +150,7 @@ void Game_controller::OnclickOpenDoor() {
     swing->set_enabled(true);
   }
   set_shown(open_button, false);
+  door_opened_from_ = transform().position();
   set_shown(close_colliders, true);
   Door_opened = true;
 }

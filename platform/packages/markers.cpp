@@ -7,6 +7,7 @@
 #include "platform/core/shown.h"
 #include "platform/physics/physics.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -91,6 +92,51 @@ bool passes_through(const RayHit& hit, const Object* own) {
 constexpr int kMaxPassThroughs = 8;
 constexpr float kStepPast = 0.01f;
 
+bool overlaps(const ui::ScreenRect& a, const ui::ScreenRect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// Something a finger presses: a button or what follows a finger (the joystick).
+bool is_control(const Object& object) {
+  for (const auto& c : object.components()) {
+    if (!c->enabled()) continue;
+    if (dynamic_cast<const ui::Button*>(c.get()) || dynamic_cast<const ui::PointerReceiver*>(c.get())) return true;
+  }
+  return false;
+}
+
+// The part of a label's rect its glyphs cover. A price label's rect is far wider than "120";
+// judged by the whole rect, a label would hide beside a button it does not touch. Glyphs of
+// the game's font are at most about 0.65 of the size wide (digits 0.64), a line one size tall.
+ui::ScreenRect ink_of(const ui::Text& text, const ui::ScreenRect& rect, float scale) {
+  constexpr float kGlyphWidth = 0.65f;
+  std::size_t widest = 0, line = 0, lines = 1;
+  for (unsigned char ch : text.text) {
+    if (ch == '\n') {
+      ++lines;
+      line = 0;
+    } else if ((ch & 0xC0) != 0x80) {  // a UTF-8 lead byte starts a glyph
+      widest = std::max(widest, ++line);
+    }
+  }
+  const glm::vec2 em{static_cast<float>(text.font_size) * scale};
+  const glm::vec2 ink = glm::min(rect.size(), glm::vec2{static_cast<float>(widest) * kGlyphWidth, static_cast<float>(lines)} * em);
+  const glm::vec2 at = rect.min + (rect.size() - ink) * ui::alignment_fraction(text.alignment);
+  return {at, at + ink};
+}
+
+// Adds what an indicator draws (its picture and its labels' glyphs) to `drawn`.
+void drawn_rects(const Object& element, std::vector<ui::ScreenRect>& drawn) {
+  const ui::ScreenRect rect = ui::screen_rect(element);
+  if (const auto* image = element.get_component<ui::Image>(); image && image->enabled()) drawn.push_back(rect);
+  if (const auto* text = element.get_component<ui::Text>(); text && text->enabled() && !text->text.empty()) {
+    drawn.push_back(ink_of(*text, rect, ui::ui_scale(element)));
+  }
+  for (const Object* child : element.children()) {
+    if (child->active_self() && !child->pending_destroy()) drawn_rects(*child, drawn);
+  }
+}
+
 }  // namespace
 
 struct CompassMarkerOverlay::FrameLayout {
@@ -98,6 +144,9 @@ struct CompassMarkerOverlay::FrameLayout {
   std::optional<float> own_scale;             // the overlay's, for the edge margin
   std::optional<ui::ScreenRect> compass_strip;
   std::vector<ParentPlacement> parents;
+  // What the HUD shows this frame outside the overlay's own canvas and a marker must keep
+  // clear of: its buttons and joystick whole, the glyphs of its labels.
+  std::optional<std::vector<ui::ScreenRect>> kept_clear;
 };
 
 std::optional<glm::vec2> project_to_screen(const PinholeCamera& camera, glm::vec3 world_point, glm::vec2 screen_size) {
@@ -248,7 +297,36 @@ void CompassMarkerOverlay::place_indicator(Marker& marker, const std::optional<P
     where = glm::clamp(where, margin, glm::max(margin, screen - margin));
   }
   place_at(*shown, where, layout.parents);
-  set_shown(shown, true);
+  // A price over a button reads as the button's own text and hides what the button says, and
+  // over the HUD's own price of the thing in view it garbles both; the indicator gives way
+  // until the view turns it clear again.
+  set_shown(shown, !over_the_hud(*shown, layout));
+}
+
+bool CompassMarkerOverlay::over_the_hud(const Object& indicator, FrameLayout& layout) const {
+  if (!layout.kept_clear) {
+    layout.kept_clear.emplace();
+    if (const auto* ui = world().service<ui::UiSystem>()) {
+      for (const ui::UiElement& e : ui->elements()) {
+        if (within(e.object, &object())) continue;
+        if (is_control(*e.object)) {
+          layout.kept_clear->push_back(e.rect);
+        } else if (const auto* text = e.object->get_component<ui::Text>();
+                   text && text->enabled() && !text->text.empty()) {
+          layout.kept_clear->push_back(ink_of(*text, e.rect, e.scale));
+        }
+      }
+    }
+  }
+  if (layout.kept_clear->empty()) return false;
+  std::vector<ui::ScreenRect> drawn;
+  drawn_rects(indicator, drawn);
+  for (const ui::ScreenRect& part : drawn) {
+    for (const ui::ScreenRect& shape : *layout.kept_clear) {
+      if (overlaps(part, shape)) return true;
+    }
+  }
+  return false;
 }
 
 void CompassMarkerOverlay::place_compass_icon(Marker& marker, const std::optional<PinholeCamera>& view,

@@ -7,7 +7,10 @@
 // a marker that is disabled, behind the camera or off the screen shows nothing (a marker may
 // instead stay pinned to the screen edge). A marker may also hide while a solid thing stands
 // between the camera and its point (a price label behind a wall); its compass icon still
-// shows the way. May touch: the overlay canvas's objects; ray casts through the physics.
+// shows the way. An indicator whose picture or label would lie over a button, the joystick or
+// a label's text on another canvas hides until it is clear of them, so no price ever reads
+// over a control or garbles the HUD's own words.
+// May touch: the overlay canvas's objects; ray casts through the physics.
 #pragma once
 
 #include <cstdint>
@@ -108,6 +111,8 @@ class CompassMarkerOverlay : public Component {
   struct FrameLayout;
   void place_indicator(Marker& marker, const std::optional<PinholeCamera>& camera, FrameLayout& layout);
   void place_compass_icon(Marker& marker, const std::optional<PinholeCamera>& camera, FrameLayout& layout);
+  // Whether a placed indicator's picture or label would lie over a HUD control or HUD text.
+  bool over_the_hud(const Object& indicator, FrameLayout& layout) const;
   // The camera object found last; looked up again by name only once it is gone, switched off
   // or renamed (a search by name walks the whole scene, and this runs every frame).
   mutable Ref<Object> camera_seen_;

@@ -202,18 +202,22 @@ class Geometry(unittest.TestCase):
                 ROOM.replace("| #...# |", "| a...# |")
             text += "mark a door_hinged Front" + (f" facing={facing}" if facing else "") + "\n"
             scene = build(text)
-            return find(scene["objects"], "House/Ground/Doors/Front"), find(scene["objects"], "House/DoorClosers/Front/Door0")
-        # The south wall's door at column 3: x 3..4, z 1..2 (centre line z 1.5).
-        d, closer = door(None)
+            sides = find(scene["objects"], "House/DoorClosers/Front")["children"]
+            self.assertEqual([s["name"] for s in sides], ["Behind", "Before"])
+            self.assertEqual([[c["name"] for c in s["children"]] for s in sides], [["Door0"], ["Door0"]])
+            return find(scene["objects"], "House/Ground/Doors/Front"), [s["children"][0]["position"] for s in sides]
+        # The south wall's door at column 3: x 3..4, z 1..2 (centre line z 1.5). Its closers
+        # stand two metres behind it (inside) and two before it, whichever way it faces.
+        d, closers = door(None)
         self.assertEqual((d["position"], d.get("rotation")), ([3, 0, 1.5], None))
-        self.assertEqual(closer["position"], [3.5, 1.1, 3.5])  # two metres inside, behind the door
-        d, closer = door("north")
+        self.assertEqual(closers, [[3.5, 1.1, 3.5], [3.5, 1.1, -0.5]])
+        d, closers = door("north")
         self.assertEqual((d["position"], d["rotation"]), ([4, 0, 1.5], [0, 180, 0]))
-        self.assertEqual(closer["position"], [3.5, 1.1, -0.5])
+        self.assertEqual(closers, [[3.5, 1.1, -0.5], [3.5, 1.1, 3.5]])
         # The west wall's door at row 3: x 1..2, z 2..3, front to the west by default.
-        d, closer = door(None, vertical=True)
+        d, closers = door(None, vertical=True)
         self.assertEqual((d["position"], d["rotation"]), ([1.5, 0, 3], [0, 90, 0]))
-        self.assertEqual(closer["position"], [3.5, 1.1, 2.5])
+        self.assertEqual(closers, [[3.5, 1.1, 2.5], [-0.5, 1.1, 2.5]])
 
     def test_a_wide_run_scales_its_door(self):
         text = ROOM.replace("| ##### |\n|       |", "| #DDD# |\n|       |")

@@ -95,9 +95,11 @@ entry fails when the committed scene is not what the tool makes of its plan).
       floors, thresholds, upper slabs), Ceilings, Furniture (pieces and valuable shelves),
       Lights/Room<n> (one dim lamp per room), Doors/<door name> (prefab instances), Frames
       (lintels, lift jambs, exit doors); the ground storey also Ground and its Boundary hedge
-    House/DoorClosers/<door name>/Door0   closing volumes behind the hinged doors, switched
-                                          on as a group (the player's and neighbour's
-                                          close colliders)
+    House/DoorClosers/<door name>/Behind/Door0, .../Before/Door0   closing volumes 2 m
+                                          behind and 2 m before each hinged door, switched on
+                                          as a group (the player's and neighbour's close
+                                          colliders); the one across the doorway from the
+                                          opener shuts the door
     House/FloorVolumes/Floor_1..Floor_4   a trigger over each whole storey, tag
                                           "Floor_Number" (no cell needed)
     Lift (prefab instance at the L block, with a closing volume before each floor's doors),

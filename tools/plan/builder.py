@@ -450,15 +450,18 @@ class Builder(MarkedThings):
                 self.add_closer(g, name, facing, cx, cz, width)
 
     def add_closer(self, g, door_name, facing, cx, cz, width):
-        # Behind the door, seen from its front: where whoever opened it has passed through.
+        # One volume behind the door and one before it, each two metres out: a door may be
+        # opened from either side, and the game shuts it only when whoever opened it walks
+        # into the volume across the doorway from where he stood, once he has passed through.
         back = {"south": (0, 1), "north": (0, -1), "west": (1, 0), "east": (-1, 0)}[facing]
         d = 2.0
-        px, pz = cx + back[0] * d, cz + back[1] * d
         size = (1.2 * width, 2.2, 0.6) if back[0] == 0 else (0.6, 2.2, 1.2 * width)
         closer_name = "Door03" if door_name == "door_3" else "Door0"
         self.closers.append(obj(door_name, layer=2, children=[
-            obj(closer_name, layer=2, position=(px, g.storey.base + 1.1, pz),
-                components_=[box_collider(trigger=True, size=size)])]))
+            obj(side_name, layer=2, children=[
+                obj(closer_name, layer=2, position=(cx + side * back[0] * d, g.storey.base + 1.1, cz + side * back[1] * d),
+                    components_=[box_collider(trigger=True, size=size)])])
+            for side_name, side in (("Behind", 1), ("Before", -1))]))
 
     # -- single-cell things: valuables, waypoints, exits, lamps, starts
     def things(self, g, groups):

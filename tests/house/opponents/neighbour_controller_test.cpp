@@ -236,6 +236,42 @@ TEST(NeighbourDoors, EachClosingVolumeShutsTheOpenedDoorWithItsOwnController) {
   }
 }
 
+// He opens a door from five units off, before he reaches the closing volume on his side of
+// it: that one leaves it open as he walks through it, the one across the doorway shuts it
+// behind him.
+TEST(NeighbourDoors, OnlyTheClosingVolumeAcrossTheDoorwayShutsHisDoor) {
+  DoorHouse h;
+  Animator& door = h.door("Door", {0, 0, 3});
+  Object& group = h.world.create_object("Door", h.closers);
+  Object* volumes[2] = {};
+  const float at[2] = {5.0f, 1.0f};  // behind the door, and before it where he stands
+  const char* sides[2] = {"Behind", "Before"};
+  for (int i = 0; i < 2; ++i) {
+    volumes[i] = &h.world.create_object("Door0", &h.world.create_object(sides[i], &group));
+    volumes[i]->transform().set_position({0, 0, at[i]});
+    auto& box = volumes[i]->add_component<BoxCollider>();
+    box.is_trigger = true;
+    box.size = glm::vec3(1.5f);
+  }
+  h.neighbour->transform().set_position({0, 0, -1.5f});
+  h.step(2);
+  ASSERT_FALSE(h.nc->Dooris_closed);
+  // Out of his door ray, so that a door shut before him would stay shut.
+  door.object().transform().set_position({10, 0, 0});
+  // He steps on into the volume on his own side.
+  h.neighbour->transform().set_position({0, 0, 1});
+  h.step(2);
+  EXPECT_FALSE(h.nc->Dooris_closed);
+  EXPECT_EQ(door.controller, h.open0);
+  EXPECT_TRUE(h.closers->active_self());
+
+  h.neighbour->transform().set_position({0, 0, 5});
+  h.step(2);
+  EXPECT_TRUE(h.nc->Dooris_closed);
+  EXPECT_EQ(door.controller, h.close[0]);
+  EXPECT_FALSE(h.closers->active_self());
+}
+
 // The main gate as its prefab builds it: the animator on the gate, each wing (layer 11)
 // under its own hinge, the wings meeting at x = 0, three units ahead of him.
 Animator& build_gate(NeighbourHouse& h, Object* wings[2]) {

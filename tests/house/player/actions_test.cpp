@@ -360,6 +360,47 @@ TEST(HingedDoor, CloserShutsTheDoorAndFreesTheDoorsAfterTheCloseSound) {
   EXPECT_FALSE(swing.enabled());
 }
 
+// The tool lays a closing volume on each side of a door. He opens it from either side: the
+// volume on his own side, where he stands or steps back to, leaves it open; the one across
+// the doorway, once he has passed through, shuts it.
+TEST(HingedDoor, OnlyTheCloserAcrossTheDoorwayFromTheOpenerShutsIt) {
+  struct Case {
+    const char* what;
+    float stands_at;  // along z; the doorway is at z = 0
+  };
+  for (const Case& c : {Case{"opened from before the door", -1.0f}, Case{"opened from behind it", 1.0f}}) {
+    SCOPED_TRACE(c.what);
+    DoorHouse h;
+    Animator& swing = h.hinged("door_1");
+    Object& group = h.world.create_object("door_1", &h.closers);
+    BoxCollider* volumes[2] = {};
+    const float sides[2] = {2.0f, -2.0f};
+    const char* side_names[2] = {"Behind", "Before"};
+    for (int i = 0; i < 2; ++i) {
+      Object& volume = h.world.create_object("Door0", &h.world.create_object(side_names[i], &group));
+      volume.transform().set_position({0, 1.1f, sides[i]});
+      volumes[i] = &volume.add_component<BoxCollider>();
+      volumes[i]->is_trigger = true;
+    }
+    BoxCollider& own_side = *volumes[c.stands_at > 0 ? 0 : 1];
+    BoxCollider& far_side = *volumes[c.stands_at > 0 ? 1 : 0];
+    h.player->transform().set_position({0, 0, c.stands_at});
+    h.step();
+    h.gc->OnclickOpenDoor();
+    h.step(8);
+    h.gc->on_trigger_enter(own_side);  // a step back, or standing in it as it comes on
+    h.step();
+    EXPECT_TRUE(h.closers.active_self());
+    EXPECT_EQ(swing.controller->name, "door_open");
+    EXPECT_FALSE(h.sounding("door_close"));
+    h.gc->on_trigger_enter(far_side);  // through the doorway
+    h.step();
+    EXPECT_FALSE(h.closers.active_self());
+    EXPECT_EQ(swing.controller->name, "door_close");
+    EXPECT_TRUE(h.sounding("door_close"));
+  }
+}
+
 TEST(HingedDoor, CloserNamesPickTheirControllers) {
   struct Case {
     std::string closer;

@@ -3,6 +3,7 @@
 // first child, and goes away with its object; the compass icon follows the bearing.
 #include <cmath>
 
+#include "platform/packages/joystick.h"
 #include "platform/packages/markers.h"
 #include "platform/packages/register.h"
 #include "platform/physics/physics.h"
@@ -249,6 +250,86 @@ TEST_F(MarkersTest, ASightAnswerFollowsAWallMovedInOrOutAndTheMarkerMoving) {
   EXPECT_FALSE(gold->on_screen_indicator()->active_self());
 
   gold->transform().set_position({0, -0.5f, 4});  // in front of the wall now
+  tw.frames(1);
+  EXPECT_TRUE(gold->on_screen_indicator()->active_self());
+}
+
+// Gold's indicator sits at the screen's centre: its picture covers 928..992 x 508..572 and
+// its price "250" is drawn above it, the glyphs about 933..987 x 468..508 inside a label
+// rect 840..1080 wide. A HUD control drawn anywhere over either, or the glyphs of a HUD label,
+// hide the whole indicator.
+TEST_F(MarkersTest, AnIndicatorOverAHudControlOrHudTextHides) {
+  enum class Kind { button, joystick, label };
+  struct Case {
+    const char* what;
+    Kind kind;
+    glm::vec2 min, max;
+    bool indicator_shown;
+    std::string text = "";
+    ui::TextAlignment alignment = ui::TextAlignment::middle_center;
+    bool active = true;
+  };
+  using A = ui::TextAlignment;
+  const Case cases[] = {
+      {"a button over the picture", Kind::button, {900, 500}, {1020, 580}, false},
+      {"a button under the price alone", Kind::button, {940, 470}, {980, 500}, false},
+      {"a button touching the picture's corner", Kind::button, {990, 570}, {1100, 640}, false},
+      {"a button beside the price, inside its empty label rect", Kind::button, {850, 470}, {920, 500}, true},
+      {"a button edge to edge with the picture", Kind::button, {992, 508}, {1100, 572}, true},
+      {"a button far from it", Kind::button, {40, 900}, {200, 1040}, true},
+      {"a button switched off", Kind::button, {900, 500}, {1020, 580}, true, "", A::middle_center, false},
+      {"the joystick over it", Kind::joystick, {900, 500}, {1100, 700}, false},
+      {"the HUD's price of the thing in view", Kind::label, {660, 470}, {1260, 510}, false, "PowerDrill"},
+      {"a HUD label whose text keeps left of it", Kind::label, {400, 470}, {1260, 510}, true, "0/750", A::middle_left},
+      {"a HUD label with nothing to say", Kind::label, {660, 470}, {1260, 510}, true},
+      {"a two-line HUD label reaching down to the price", Kind::label, {660, 400}, {1260, 600}, false,
+       "40\nPowerDrill", A::upper_center},
+      {"a one-line HUD label in the same place", Kind::label, {660, 400}, {1260, 600}, true, "PowerDrill",
+       A::upper_center},
+  };
+  Object& hud = make_canvas("HUD", 10);
+  gold->on_screen_indicator()->children()[0]->get_component<ui::Text>()->text = "250";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Object& control = make_rect("Control", hud, {0, 0}, {0, 0}, c.min, c.max);
+    if (c.kind == Kind::joystick) {
+      control.add_component<Joystick>();
+    } else if (c.kind == Kind::button) {
+      control.add_component<ui::Image>();
+      control.add_component<ui::Button>();
+    } else {
+      auto& text = control.add_component<ui::Text>();
+      text.text = c.text;
+      text.font_size = 40;
+      text.alignment = c.alignment;
+    }
+    control.set_active(c.active);
+    tw.frames(1);
+    EXPECT_EQ(gold->on_screen_indicator()->active_self(), c.indicator_shown);
+    WorldDriver(world).destroy_immediate(control);
+  }
+}
+
+TEST_F(MarkersTest, AnIndicatorHiddenByAButtonComesBackOnceTheViewTurnsItClear) {
+  Object& hud = make_canvas("HUD", 10);
+  make_button("Light", hud, {900, 500}, {1020, 580});
+  Marker& clear = add_marked("Clear", {-3, -0.5f, 10});  // well left of the button
+  tw.frames(1);
+  EXPECT_FALSE(gold->on_screen_indicator()->active_self());
+  EXPECT_TRUE(clear.on_screen_indicator()->active_self());
+
+  gold->transform().set_position({3, -0.5f, 10});  // the view turned: now right of the button
+  tw.frames(1);
+  EXPECT_TRUE(gold->on_screen_indicator()->active_self());
+  EXPECT_GT(ui::screen_rect(*gold->on_screen_indicator()).min.x, 1020.0f);
+}
+
+// The overlay's own elements (the compass bar, the other markers' prices) never hide one.
+TEST_F(MarkersTest, TheOverlaysOwnElementsNeverHideAnIndicator) {
+  Object& own = make_rect("OwnStrip", canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  own.add_component<ui::Image>();
+  own.add_component<ui::Button>();
+  own.add_component<ui::Text>().text = "250";
   tw.frames(1);
   EXPECT_TRUE(gold->on_screen_indicator()->active_self());
 }
