@@ -173,7 +173,7 @@ void CatchRecorder::journal_outside_changes(World& world) {
       last_stick_held_ = stick->held();
     }
   }
-  Object* player = world.find_with_tag(names::kPlayerTag);
+  Object* player = find_player(world);
   if (!player) return;
   // A player the last frame did not leave (the first frame, a new scene) is journalled whole.
   const bool known = player_.get() == player;
@@ -260,12 +260,22 @@ void CatchRecorder::late_update(World& world) {
   between_frames_ = true;
 }
 
+// The player found last frame, while he is still the active object with the player's tag: a
+// search by tag walks the whole scene, and the recorder asks several times a frame.
+Object* CatchRecorder::find_player(World& world) const {
+  Object* known = player_.get();
+  if (known && known->active_in_hierarchy() && !known->pending_destroy() && known->tag() == names::kPlayerTag) {
+    return known;
+  }
+  return world.find_with_tag(names::kPlayerTag);
+}
+
 void CatchRecorder::sample(World& world) {
   FrameRecord r;
   r.frame = recording_.frames;
   r.time = game_seconds_;
   // The failed panel switches the player off in the frame it comes up; he is still there.
-  const Object* player = world.find_with_tag(names::kPlayerTag);
+  const Object* player = find_player(world);
   if (!player) player = player_.get();
   if (player) {
     r.player_present = true;
@@ -321,7 +331,7 @@ void CatchRecorder::watch_for_catch(World& world) {
   game_started_ = GameManager::gameStart;
   if (!cause) return;
   CatchMoment moment{recording_.frames, game_seconds_, *cause, glm::vec3(0.0f)};
-  if (const Object* player = world.find_with_tag(names::kPlayerTag)) {
+  if (const Object* player = find_player(world)) {
     moment.where = player->transform().position();
   } else if (player_) {
     moment.where = player_position_;
@@ -330,7 +340,7 @@ void CatchRecorder::watch_for_catch(World& world) {
 }
 
 void CatchRecorder::remember_player(World& world) {
-  Object* player = world.find_with_tag(names::kPlayerTag);
+  Object* player = find_player(world);
   player_ = player;
   if (!player) return;
   player_position_ = player->transform().position();

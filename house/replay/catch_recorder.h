@@ -43,6 +43,7 @@ class CatchRecorder final : public ui::ClickListener {
   void sample(World& world);
   void watch_for_catch(World& world);
   void remember_player(World& world);
+  Object* find_player(World& world) const;
   void add_command(CommandInput input);
   bool journal_full();
 
