@@ -1,6 +1,7 @@
 """Reads a plan file: its settings lines, its marks and its storeys' grid rows, checked so that
 every fault names its line and column. May touch: nothing (the text is given)."""
 
+import math
 from dataclasses import dataclass, field
 
 from .errors import PlanError
@@ -82,9 +83,13 @@ def _floats(words, count, path, line, what):
     out = []
     for w in words:
         try:
-            out.append(float(w))
+            value = float(w)
         except ValueError:
             raise PlanError(path, line, 1, f"{what}: \"{w}\" is not a number") from None
+        # float() takes "inf", "nan" and 1e999; no size, height or light in a plan is that.
+        if not math.isfinite(value):
+            raise PlanError(path, line, 1, f"{what}: \"{w}\" is not a finite number")
+        out.append(value)
     return out
 
 

@@ -162,6 +162,14 @@ class LampOptions(unittest.TestCase):
 
 
 
+
+class SettingNumbers(unittest.TestCase):
+    def test_a_setting_that_is_not_a_finite_number_is_refused_on_its_line(self):
+        cases = [(f"moonlight {word}", ROOM.replace("storey Ground 3.0", f"moonlight {word}\nstorey Ground 3.0"),
+                  "not a finite number") for word in ("inf", "-inf", "nan", "0.9e999")]
+        assert_refused(self, cases, line=2)
+
+
 class OverlayOverrides(unittest.TestCase):
     """An override whose parts are of the wrong kind is the overlay's mistake, named on its
     line, wherever it lands: on a prefab instance (an override of the prefab) or on an object
