@@ -428,8 +428,8 @@ def pictures():
     yield "sound_off", speaker(False)
     yield "music_on", note(True)
     yield "music_off", note(False)
-    for i, spec in enumerate(AVATARS):
-        yield f"avatar_{i}", avatar(*spec)
+    for i, look in enumerate(AVATARS):
+        yield f"avatar_{i}", avatar(*look)
     yield "lock", lock()
     yield "avatar_frame_selected", frame(True)
     yield "avatar_frame", frame(False)

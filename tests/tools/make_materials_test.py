@@ -6,7 +6,6 @@ May touch: a temporary folder of its own.
     python3 tests/tools/make_materials_test.py
 """
 
-import importlib.util
 import json
 import os
 import sys
@@ -17,11 +16,8 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 LIST = os.path.join(ROOT, "content", "materials", "materials.json")
 
 sys.path.insert(0, os.path.join(ROOT, "tools"))
+import make_materials as mm  # noqa: E402
 import png  # noqa: E402
-
-spec = importlib.util.spec_from_file_location("make_materials", os.path.join(ROOT, "tools", "make_materials.py"))
-mm = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(mm)
 
 
 def decode(data):
