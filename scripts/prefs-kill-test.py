@@ -133,8 +133,11 @@ def one_run(exe, script_path, ops, delay, folder):
     if reopened.returncode != 0:
         problems.append(f"reopening exited {reopened.returncode}: {reopened.stderr.strip()}")
         return killed, committed, problems
-    if reopened.stderr.strip():
-        problems.append(f"reopening said: {reopened.stderr.strip()}")
+    # An info line (no prefix) may say the log ended in a write the kill cut short, which is
+    # how SQLite itself reads such a log; a warning or an error is a problem.
+    alarms = [line for line in reopened.stderr.splitlines() if line.startswith(("warning: ", "error: "))]
+    if alarms:
+        problems.append(f"reopening said: {' | '.join(alarms)}")
     prefs = json.loads(reopened.stdout[reopened.stdout.index("{"):])["prefs"]
     ours = {k: v for k, v in prefs.items() if OUR_KEY.match(k)}
     if not any(ours == state for state in states_after(ops, committed)):
