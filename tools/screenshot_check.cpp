@@ -7,6 +7,7 @@
 //   hb_screenshot_check --exe PATH --scene FILE --out PNG --data-dir DIR
 //                       [--after SECONDS] [--pixel FX,FY=R,G,B ...]
 // FX and FY are fractions of the image's width and height (0,0 top-left).
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +17,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -74,7 +77,8 @@ bool on_path(const std::string& program) {
   return false;
 }
 
-int run_game(const Options& o) {
+// Runs the game once; its error output goes to `log` and is echoed, so a caller can read it.
+int run_game(const Options& o, const std::string& log) {
   // No sound card is needed for a picture; the dummy driver keeps the mixer quiet.
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   // A sanitised build checks the window run for leaks too: LSAN_OPTIONS (set by CTest and
@@ -84,11 +88,29 @@ int run_game(const Options& o) {
   std::vector<char*> args;
   for (std::string& w : words) args.push_back(w.data());
   args.push_back(nullptr);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;
-  if (posix_spawnp(&pid, "xvfb-run", nullptr, nullptr, args.data(), environ) != 0) return -1;
+  const int spawned = posix_spawnp(&pid, "xvfb-run", &files, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&files);
+  if (spawned != 0) return -1;
   int status = 0;
-  if (waitpid(pid, &status, 0) < 0) return -1;
+  const bool waited = waitpid(pid, &status, 0) >= 0;
+  std::ifstream in(log);
+  std::fputs(std::string(std::istreambuf_iterator<char>(in), {}).c_str(), stderr);
+  if (!waited) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// LeakSanitizer's stop-the-world tracer sometimes crashes at exit on a busy machine while the
+// driver's threads wind down. That is the checker failing, not a leak found: the run is worth
+// one more try. A real leak report never carries these lines.
+bool leak_checker_crashed(const std::string& log) {
+  std::ifstream in(log);
+  const std::string text(std::istreambuf_iterator<char>(in), {});
+  return text.find("Tracer caught signal") != std::string::npos &&
+         text.find("LeakSanitizer has encountered a fatal error") != std::string::npos;
 }
 
 bool not_flat(const unsigned char* rgb, int w, int h) {
@@ -132,7 +154,13 @@ int main(int argc, char** argv) {
   }
   std::error_code ec;
   std::filesystem::remove(o.out, ec);
-  const int status = run_game(o);
+  const std::string log = o.out + ".stderr";
+  int status = run_game(o, log);
+  if (status != 0 && leak_checker_crashed(log)) {
+    std::printf("the leak checker itself crashed as the game exited (not a leak); running the game once more\n");
+    status = run_game(o, log);
+  }
+  std::filesystem::remove(log, ec);
   if (status != 0) {
     std::printf("FAIL: the game exited with status %d\n", status);
     return 1;
