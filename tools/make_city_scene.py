@@ -239,10 +239,13 @@ def street():
         w = 8 if n % 3 else 10
         colour = shop_colours[n % len(shop_colours)]
         h = 7 + (n % 4) * 2.5
+        awning = [0.85, 0.85, 0.85, 1] if n % 2 else [0.7, 0.2, 0.2, 1]
         shop = [
             mesh("Block", [0, h / 2, 4.5], [w - 0.3, h, 9], colour, collide=True),
-            mesh("Awning", [0, 2.9, -0.3], [w - 1, 0.12, 1.2], [0.85, 0.85, 0.85, 1] if n % 2 else [0.7, 0.2, 0.2, 1],
-                 rotation=[-12, 0, 0]),
+            # A canopy sloping down to the street with a valance hanging from its front edge: a
+            # thin slab alone, seen from the pavement below, read as a long streak.
+            mesh("Awning", [0, 2.95, -0.75], [w - 1, 0.08, 1.6], awning, rotation=[-16, 0, 0]),
+            mesh("Valance", [0, 2.6, -1.52], [w - 1, 0.32, 0.04], awning),
             mesh("Sign", [0, 3.5, -0.05], [w * 0.6, 0.7, 0.1], sign_colours[n % len(sign_colours)], emissive=True),
             mesh("Door", [w / 2 - 1.4, 1.1, -0.03], [1.1, 2.2, 0.05], [0.25, 0.18, 0.12, 1]),
             mesh("ShopWindow", [-0.8, 1.4, -0.03], [w * 0.45, 1.6, 0.05], GLASS),
@@ -327,7 +330,8 @@ def level0():
         taxi,
         thief,
         car("Taxi2", [b + 9, 0, 2.8], [1, 0.8, 0.1, 1], taxi=True, active=False),
-        camera_object("CutSceneCam1", [b + 7, 3, 9], [15, 230, 0]),
+        # From across the road: the thief at the taxi and the second car drawing up both in frame.
+        camera_object("CutSceneCam1", [b + 3, 2.8, -3.6], [14, 9, 0]),
         sound("CarUnlock", "car_unlock", active=True, enabled=False),
     ] + level_common(0, [b + 0.3, 1.6, 3.7], [b + 0.3, 0.16, 5.3], [b, 1.8, 2.8]), active=False)
 
@@ -393,8 +397,9 @@ def level_window(i):
              position=[b, 1.5, 6.2 if i != 7 else 3.9]),
         sound("GlassBreak", "glass_break", on_enable=False),
         sound("Alarm", "theft_alarm", loop=True, on_enable=False),
-        camera_object("CutScene", [b + 3.5, 2.4, 2.2] if i != 7 else [b + 3.5, 2.6, 7.5],
-                      [15, -40, 0] if i != 7 else [18, -130, 0]),
+        # The truck's shot stands on the pavement in front of the shops, not inside one.
+        camera_object("CutScene", [b + 3.5, 2.4, 2.2] if i != 7 else [b + 3.2, 2.4, 6.6],
+                      [15, -40, 0] if i != 7 else [12, -130, 0]),
     ] + level_common(i, [b, 1.6, 6.4 if i != 7 else 3.9], [b, 0.16, 5.1], [b, 2.9, 6.4 if i != 7 else 3.9]),
         active=False)
 
@@ -448,7 +453,13 @@ def level_bike(i):
                     [node("Frame", children=bike_parts(frame) + [
                         figure("Rider", [0, 0.2, -0.2], [0.1, 0.1, 0.1, 1])])], position=[b - 1, 0.0, 2.0],
                     rotation=[0, 90, 0])
-        shots = [camera_object("Cam", [b - 5, 2.2, -1.5], [12, 55, 0], active=True), ride]
+        # The police car waits in the far lane; the bike rides past it.
+        police = car("PoliceCar", [b + 7, 0, -1.8], [0.95, 0.95, 0.97, 1], rotation=(0, 180, 0), extra=[
+            mesh("Stripe", [0, 0.6, 0.91], [3.8, 0.18, 0.02], [0.1, 0.2, 0.7, 1]),
+            mesh("StripeFar", [0, 0.6, -0.91], [3.8, 0.18, 0.02], [0.1, 0.2, 0.7, 1]),
+            mesh("LightBlue", [-0.2, 1.56, 0.3], [0.3, 0.14, 0.5], [0.2, 0.4, 1, 1], emissive=True),
+            mesh("LightRed", [-0.2, 1.56, -0.3], [0.3, 0.14, 0.5], [1, 0.2, 0.2, 1], emissive=True)])
+        shots = [camera_object("Cam", [b - 5, 2.2, -1.5], [12, 55, 0], active=True), ride, police]
     else:
         shots = [camera_object("Cam", [b - 3, 2.2, 1.5], [15, 40, 0], active=True)]
     # The cut-scene is one switch: its camera, its ride and the engine go on together.
@@ -497,7 +508,9 @@ def player():
         mesh("PlayerNecklace", [0.22, -0.25, 0.55], [0.2, 0.04, 0.04], [1, 0.85, 0.2, 1], emissive=True, active=False),
         mesh("PlayerPurse", [0.22, -0.3, 0.55], [0.2, 0.15, 0.08], [0.55, 0.1, 0.35, 1], active=False),
     ])
-    camera = node("MainCamera", [{"type": "Camera", "fields": {"field_of_view": 62}}], [
+    # The hands and the arrow are drawn only in the player's own view, not by a cut-scene camera
+    # that films the street with the player standing in it.
+    camera = node("MainCamera", [{"type": "Camera", "fields": {"field_of_view": 62}}, {"type": "FirstPersonView"}], [
         hands,
         node("Arrow", children=[mesh("Tip", [0, 0, 0], [0.05, 0.05, 0.12], [1, 0.3, 0.2, 1], emissive=True)],
              active=False, position=[0, -0.15, 0.7]),
@@ -522,7 +535,9 @@ def player():
         "snatch": "CityHUD/Controls/Crimes/SnatchButton",
         "windowBreak": "CityHUD/Controls/Crimes/BreakWindowButton",
         "pickDocs": "CityHUD/Controls/Crimes/TakeDocumentsButton",
-        "objectsShowAndHide": ["CityHUD/Controls", "LevelTimer/TimerText"],
+        # The compass goes with the controls: it has nothing to point at in a cut-scene, on the
+        # pause panel or on the fail screen.
+        "objectsShowAndHide": ["CityHUD/Controls", "LevelTimer/TimerText", "CompassMarkerCanvas"],
         "skip_StartCinematic": "CityHUD/SkipButton",
         "Mission_objective": "CityHUD/MissionPanel",
         "M_objectiveScript": "CityHUD/MissionPanel",
