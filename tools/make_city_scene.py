@@ -350,8 +350,10 @@ def level_dog(i):
         prop = mesh("Purse", [-0.35, 0.9 - HIP, 0.1], [0.3, 0.22, 0.1], [0.55, 0.1, 0.35, 1])
     return node(f"Level{i}", children=[
         lady(i, "Necklace", prop),
-        dog("Dog", [b + 0.3, 0.16, 6.4], rotation=(0, 90, 0)),
-        camera_object("DogCam", [b - 3, 2.5, 3], [20, 60, 0]),
+        # Called by the whistle, the dog runs the player's way: west, past the lady, towards the
+        # camera that waits down the pavement.
+        dog("Dog", [b + 1.2, 0.16, 6.4], rotation=(0, -90, 0)),
+        camera_object("DogCam", [b - 6, 1.8, 4.9], [6, 80, 0]),
         sound("Whistle", "whistle", on_enable=False),
     ] + level_common(i, [b, 1.6, 5.5], [b - 1.3, 0.16, 5.5], [b, 2.1, 5.5]), active=False)
 
@@ -512,8 +514,12 @@ def player():
     # that films the street with the player standing in it.
     camera = node("MainCamera", [{"type": "Camera", "fields": {"field_of_view": 62}}, {"type": "FirstPersonView"}], [
         hands,
-        node("Arrow", children=[mesh("Tip", [0, 0, 0], [0.05, 0.05, 0.12], [1, 0.3, 0.2, 1], emissive=True)],
-             active=False, position=[0, -0.15, 0.7]),
+        # Shown by every punch: a chevron just above the middle of the view pointing down at what
+        # the player looks at (the papers behind a broken window), clear of the target's marker.
+        node("Arrow", children=[
+            mesh("Left", [-0.016, 0, 0], [0.01, 0.045, 0.01], [1, 0.3, 0.2, 1], emissive=True, rotation=[0, 0, 40]),
+            mesh("Right", [0.016, 0, 0], [0.01, 0.045, 0.01], [1, 0.3, 0.2, 1], emissive=True, rotation=[0, 0, -40]),
+        ], active=False, position=[0, 0.1, 0.7]),
     ], position=[0, 0.7, 0])
     steps = node("Footsteps", children=[
         node("Walk", [{"type": "AudioSource", "enabled": False,
