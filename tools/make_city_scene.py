@@ -443,10 +443,16 @@ def truck(b, shard_components):
 def level_bike(i):
     b = bx(i)
     frame = [0.1, 0.2, 0.8, 1] if i == 4 else [0.9, 0.1, 0.1, 1]
+    # Level 10's bike rides off itself: its thief sits on it from the first frame of the ride
+    # (the ride scales him up from nothing), not while it stands locked at the rack.
+    rider = []
+    if i == 9:
+        rider = [figure("Rider", [0, 0.2, -0.2], [0.1, 0.1, 0.1, 1])]
+        rider[0]["scale"] = [0, 0, 0]
     bike = node("Bike", [collider([0.6, 1.8, 1.5], [0, 0.9, 0]), {"type": "Door", "fields": {"locked": True}}]
-                + ([{"type": "Animator", "enabled": False, "fields": {"controller": "city_bike_ride"}}] if i == 9 else []),
+                + ([{"type": "Animator", "enabled": False, "fields": {"controller": "city_bike_ride_away"}}] if i == 9 else []),
                 [node("Frame", children=bike_parts(frame) + [
-                    mesh("Lock", [0, 0.55, 0.3], [0.12, 0.12, 0.12], [0.95, 0.8, 0.2, 1], emissive=True)])],
+                    mesh("Lock", [0, 0.55, 0.3], [0.12, 0.12, 0.12], [0.95, 0.8, 0.2, 1], emissive=True)] + rider)],
                 position=[b, 0.16, 5.6], rotation=[0, 90, 0], tag="item")
     children = [bike, mesh("Rack", [b, 0.6, 6.2], [1.6, 0.08, 0.08], [0.6, 0.6, 0.65, 1])]
     engine = {"type": "AudioSource", "fields": {"clip": "bike_engine", "play_on_enable": True}}
@@ -463,7 +469,7 @@ def level_bike(i):
             mesh("LightRed", [-0.2, 1.56, -0.3], [0.3, 0.14, 0.5], [1, 0.2, 0.2, 1], emissive=True)])
         shots = [camera_object("Cam", [b - 5, 2.2, -1.5], [12, 55, 0], active=True), ride, police]
     else:
-        shots = [camera_object("Cam", [b - 3, 2.2, 1.5], [15, 40, 0], active=True)]
+        shots = [camera_object("Cam", [b - 3, 2.2, 1.5], [12, 60, 0], active=True)]
     # The cut-scene is one switch: its camera, its ride and the engine go on together.
     children.append(node("CutScene", [engine], shots, active=False))
     return node(f"Level{i}", children=children + level_common(i, [b, 1.6, 5.6], [b - 1.2, 0.16, 5.6],
