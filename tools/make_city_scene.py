@@ -377,7 +377,8 @@ def level_briefcase(i):
     voice = {"type": "AudioSource", "fields": {"clip": "scream"}}
     return node(f"Level{i}", children=[
         briefcase_man(i, [anim, voice]),
-        camera_object("CutScene", [b - 2.5, 2.2, 3], [18, 50, 0]),
+        # From behind the burglar's shoulder: the man turned to face him, shouting.
+        camera_object("CutScene", [b - 3.4, 1.95, 4.5], [8, 70, 0]),
         mesh("BankSign", [b, 3.6, 7.1], [4, 0.8, 0.1], [0.9, 0.8, 0.3, 1], emissive=True),
         sound("Punch", "punch", on_enable=False),
     ] + level_common(i, [b, 1.6, 5.5], [b - 1.3, 0.16, 5.5], [b, 2.1, 5.5]), active=False)
