@@ -473,7 +473,9 @@ def level_bike(i):
         shots = [camera_object("Cam", [b - 3, 2.2, 1.5], [12, 60, 0], active=True)]
     # The cut-scene is one switch: its camera, its ride and the engine go on together.
     children.append(node("CutScene", [engine], shots, active=False))
-    return node(f"Level{i}", children=children + level_common(i, [b, 1.6, 5.6], [b - 1.2, 0.16, 5.6],
+    # The bot's spot is beside the bike, off the kerb: the whole bike and its lock side-on,
+    # not end-on down the row of the rack.
+    return node(f"Level{i}", children=children + level_common(i, [b, 1.6, 5.6], [b, 0.16, 4.4],
                                                                  [b, 2.1, 5.6]), active=False)
 
 
@@ -543,7 +545,8 @@ def player():
         "LevelNo": ["CityHUD/Controls/LevelBadge/Number", "CityHUD/ClearPanel/Number"],
         "_player": "Player",
         "hands": "Player/MainCamera/Hands",
-        "runImg": "CityHUD/Controls/RunToggle",
+        "runImg": "CityHUD/Controls/RunToggle/Icon",
+        "runSprites": ["hud/walk", "hud/run"],
         "pickLock": "CityHUD/Controls/Crimes/PickLockButton",
         "snatch": "CityHUD/Controls/Crimes/SnatchButton",
         "windowBreak": "CityHUD/Controls/Crimes/BreakWindowButton",
@@ -657,7 +660,11 @@ def hud():
                               "on_move": [bind("RunAndWalk", True)],
                               "on_move_end": [bind("RunAndWalk", False)]}}],
              [node("Knob", [rect(-60, -60, 60, 60), image([1, 1, 1, 0.4], raycast=False)])]),
-        button("RunToggle", "WALK / RUN", rect(-300, -260, -80, -160, (1, 1)), [bind("Run")], key="run"),
+        # Its picture says which way the player goes now: walking or running.
+        button("RunToggle", None, rect(-340, -260, -80, -160, (1, 1)), [bind("Run")], key="run", children=[
+            node("Icon", [rect(8, -42, 92, 42, (0, 0.5)), image([1, 1, 1, 1], "hud/walk", raycast=False)]),
+            text("Label", "WALK / RUN", rect(92, -50, 256, 50, (0, 0.5)), 28),
+        ]),
         button("PauseButton", "PAUSE", rect(-220, 24, -24, 104, (1, 0)), [bind("PauseGame")], key="pause"),
         node("LevelBadge", [rect(24, 24, 224, 124, (0, 0)), image([0, 0, 0, 0.45])], [
             text("Caption", "LEVEL", rect(0, 0, 200, 40, (0, 0)), 26),
