@@ -4,6 +4,7 @@
 
 #include "city/city_mode_game_controller.h"
 #include "city/city_mode_level_selection.h"
+#include "city/first_person_view.h"
 #include "platform/core/registry.h"
 
 namespace hb {
@@ -145,6 +146,7 @@ void register_city_types(Registry& registry) {
       .field("loadingAdPanel", &S::loadingAdPanel)
       .field("locks", &S::locks)
       .op("LoadLevel", &S::LoadLevel);
+  registry.add<FirstPersonView>("FirstPersonView");
 }
 
 }  // namespace hb

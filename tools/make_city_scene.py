@@ -239,10 +239,13 @@ def street():
         w = 8 if n % 3 else 10
         colour = shop_colours[n % len(shop_colours)]
         h = 7 + (n % 4) * 2.5
+        awning = [0.85, 0.85, 0.85, 1] if n % 2 else [0.7, 0.2, 0.2, 1]
         shop = [
             mesh("Block", [0, h / 2, 4.5], [w - 0.3, h, 9], colour, collide=True),
-            mesh("Awning", [0, 2.9, -0.3], [w - 1, 0.12, 1.2], [0.85, 0.85, 0.85, 1] if n % 2 else [0.7, 0.2, 0.2, 1],
-                 rotation=[-12, 0, 0]),
+            # A canopy sloping down to the street with a valance hanging from its front edge: a
+            # thin slab alone, seen from the pavement below, read as a long streak.
+            mesh("Awning", [0, 2.95, -0.75], [w - 1, 0.08, 1.6], awning, rotation=[-16, 0, 0]),
+            mesh("Valance", [0, 2.6, -1.52], [w - 1, 0.32, 0.04], awning),
             mesh("Sign", [0, 3.5, -0.05], [w * 0.6, 0.7, 0.1], sign_colours[n % len(sign_colours)], emissive=True),
             mesh("Door", [w / 2 - 1.4, 1.1, -0.03], [1.1, 2.2, 0.05], [0.25, 0.18, 0.12, 1]),
             mesh("ShopWindow", [-0.8, 1.4, -0.03], [w * 0.45, 1.6, 0.05], GLASS),
@@ -327,7 +330,8 @@ def level0():
         taxi,
         thief,
         car("Taxi2", [b + 9, 0, 2.8], [1, 0.8, 0.1, 1], taxi=True, active=False),
-        camera_object("CutSceneCam1", [b + 7, 3, 9], [15, 230, 0]),
+        # From across the road: the thief at the taxi and the second car drawing up both in frame.
+        camera_object("CutSceneCam1", [b + 3, 2.8, -3.6], [14, 9, 0]),
         sound("CarUnlock", "car_unlock", active=True, enabled=False),
     ] + level_common(0, [b + 0.3, 1.6, 3.7], [b + 0.3, 0.16, 5.3], [b, 1.8, 2.8]), active=False)
 
@@ -346,8 +350,10 @@ def level_dog(i):
         prop = mesh("Purse", [-0.35, 0.9 - HIP, 0.1], [0.3, 0.22, 0.1], [0.55, 0.1, 0.35, 1])
     return node(f"Level{i}", children=[
         lady(i, "Necklace", prop),
-        dog("Dog", [b + 0.3, 0.16, 6.4], rotation=(0, 90, 0)),
-        camera_object("DogCam", [b - 3, 2.5, 3], [20, 60, 0]),
+        # Called by the whistle, the dog runs the player's way: west, past the lady, towards the
+        # camera that waits down the pavement.
+        dog("Dog", [b + 1.2, 0.16, 6.4], rotation=(0, -90, 0)),
+        camera_object("DogCam", [b - 6, 1.8, 4.9], [6, 80, 0]),
         sound("Whistle", "whistle", on_enable=False),
     ] + level_common(i, [b, 1.6, 5.5], [b - 1.3, 0.16, 5.5], [b, 2.1, 5.5]), active=False)
 
@@ -371,7 +377,8 @@ def level_briefcase(i):
     voice = {"type": "AudioSource", "fields": {"clip": "scream"}}
     return node(f"Level{i}", children=[
         briefcase_man(i, [anim, voice]),
-        camera_object("CutScene", [b - 2.5, 2.2, 3], [18, 50, 0]),
+        # From behind the burglar's shoulder: the man turned to face him, shouting.
+        camera_object("CutScene", [b - 3.4, 1.95, 4.5], [8, 70, 0]),
         mesh("BankSign", [b, 3.6, 7.1], [4, 0.8, 0.1], [0.9, 0.8, 0.3, 1], emissive=True),
         sound("Punch", "punch", on_enable=False),
     ] + level_common(i, [b, 1.6, 5.5], [b - 1.3, 0.16, 5.5], [b, 2.1, 5.5]), active=False)
@@ -393,8 +400,9 @@ def level_window(i):
              position=[b, 1.5, 6.2 if i != 7 else 3.9]),
         sound("GlassBreak", "glass_break", on_enable=False),
         sound("Alarm", "theft_alarm", loop=True, on_enable=False),
-        camera_object("CutScene", [b + 3.5, 2.4, 2.2] if i != 7 else [b + 3.5, 2.6, 7.5],
-                      [15, -40, 0] if i != 7 else [18, -130, 0]),
+        # The truck's shot stands on the pavement in front of the shops, not inside one.
+        camera_object("CutScene", [b + 3.5, 2.4, 2.2] if i != 7 else [b + 3.2, 2.4, 6.6],
+                      [15, -40, 0] if i != 7 else [12, -130, 0]),
     ] + level_common(i, [b, 1.6, 6.4 if i != 7 else 3.9], [b, 0.16, 5.1], [b, 2.9, 6.4 if i != 7 else 3.9]),
         active=False)
 
@@ -436,10 +444,16 @@ def truck(b, shard_components):
 def level_bike(i):
     b = bx(i)
     frame = [0.1, 0.2, 0.8, 1] if i == 4 else [0.9, 0.1, 0.1, 1]
+    # Level 10's bike rides off itself: its thief sits on it from the first frame of the ride
+    # (the ride scales him up from nothing), not while it stands locked at the rack.
+    rider = []
+    if i == 9:
+        rider = [figure("Rider", [0, 0.2, -0.2], [0.1, 0.1, 0.1, 1])]
+        rider[0]["scale"] = [0, 0, 0]
     bike = node("Bike", [collider([0.6, 1.8, 1.5], [0, 0.9, 0]), {"type": "Door", "fields": {"locked": True}}]
-                + ([{"type": "Animator", "enabled": False, "fields": {"controller": "city_bike_ride"}}] if i == 9 else []),
+                + ([{"type": "Animator", "enabled": False, "fields": {"controller": "city_bike_ride_away"}}] if i == 9 else []),
                 [node("Frame", children=bike_parts(frame) + [
-                    mesh("Lock", [0, 0.55, 0.3], [0.12, 0.12, 0.12], [0.95, 0.8, 0.2, 1], emissive=True)])],
+                    mesh("Lock", [0, 0.55, 0.3], [0.12, 0.12, 0.12], [0.95, 0.8, 0.2, 1], emissive=True)] + rider)],
                 position=[b, 0.16, 5.6], rotation=[0, 90, 0], tag="item")
     children = [bike, mesh("Rack", [b, 0.6, 6.2], [1.6, 0.08, 0.08], [0.6, 0.6, 0.65, 1])]
     engine = {"type": "AudioSource", "fields": {"clip": "bike_engine", "play_on_enable": True}}
@@ -448,12 +462,20 @@ def level_bike(i):
                     [node("Frame", children=bike_parts(frame) + [
                         figure("Rider", [0, 0.2, -0.2], [0.1, 0.1, 0.1, 1])])], position=[b - 1, 0.0, 2.0],
                     rotation=[0, 90, 0])
-        shots = [camera_object("Cam", [b - 5, 2.2, -1.5], [12, 55, 0], active=True), ride]
+        # The police car waits in the far lane; the bike rides past it.
+        police = car("PoliceCar", [b + 7, 0, -1.8], [0.95, 0.95, 0.97, 1], rotation=(0, 180, 0), extra=[
+            mesh("Stripe", [0, 0.6, 0.91], [3.8, 0.18, 0.02], [0.1, 0.2, 0.7, 1]),
+            mesh("StripeFar", [0, 0.6, -0.91], [3.8, 0.18, 0.02], [0.1, 0.2, 0.7, 1]),
+            mesh("LightBlue", [-0.2, 1.56, 0.3], [0.3, 0.14, 0.5], [0.2, 0.4, 1, 1], emissive=True),
+            mesh("LightRed", [-0.2, 1.56, -0.3], [0.3, 0.14, 0.5], [1, 0.2, 0.2, 1], emissive=True)])
+        shots = [camera_object("Cam", [b - 5, 2.2, -1.5], [12, 55, 0], active=True), ride, police]
     else:
-        shots = [camera_object("Cam", [b - 3, 2.2, 1.5], [15, 40, 0], active=True)]
+        shots = [camera_object("Cam", [b - 3, 2.2, 1.5], [12, 60, 0], active=True)]
     # The cut-scene is one switch: its camera, its ride and the engine go on together.
     children.append(node("CutScene", [engine], shots, active=False))
-    return node(f"Level{i}", children=children + level_common(i, [b, 1.6, 5.6], [b - 1.2, 0.16, 5.6],
+    # The bot's spot is beside the bike, off the kerb: the whole bike and its lock side-on,
+    # not end-on down the row of the rack.
+    return node(f"Level{i}", children=children + level_common(i, [b, 1.6, 5.6], [b, 0.16, 4.4],
                                                                  [b, 2.1, 5.6]), active=False)
 
 
@@ -497,10 +519,16 @@ def player():
         mesh("PlayerNecklace", [0.22, -0.25, 0.55], [0.2, 0.04, 0.04], [1, 0.85, 0.2, 1], emissive=True, active=False),
         mesh("PlayerPurse", [0.22, -0.3, 0.55], [0.2, 0.15, 0.08], [0.55, 0.1, 0.35, 1], active=False),
     ])
-    camera = node("MainCamera", [{"type": "Camera", "fields": {"field_of_view": 62}}], [
+    # The hands and the arrow are drawn only in the player's own view, not by a cut-scene camera
+    # that films the street with the player standing in it.
+    camera = node("MainCamera", [{"type": "Camera", "fields": {"field_of_view": 62}}, {"type": "FirstPersonView"}], [
         hands,
-        node("Arrow", children=[mesh("Tip", [0, 0, 0], [0.05, 0.05, 0.12], [1, 0.3, 0.2, 1], emissive=True)],
-             active=False, position=[0, -0.15, 0.7]),
+        # Shown by every punch: a chevron just above the middle of the view pointing down at what
+        # the player looks at (the papers behind a broken window), clear of the target's marker.
+        node("Arrow", children=[
+            mesh("Left", [-0.016, 0, 0], [0.01, 0.045, 0.01], [1, 0.3, 0.2, 1], emissive=True, rotation=[0, 0, 40]),
+            mesh("Right", [0.016, 0, 0], [0.01, 0.045, 0.01], [1, 0.3, 0.2, 1], emissive=True, rotation=[0, 0, -40]),
+        ], active=False, position=[0, 0.1, 0.7]),
     ], position=[0, 0.7, 0])
     steps = node("Footsteps", children=[
         node("Walk", [{"type": "AudioSource", "enabled": False,
@@ -517,12 +545,15 @@ def player():
         "LevelNo": ["CityHUD/Controls/LevelBadge/Number", "CityHUD/ClearPanel/Number"],
         "_player": "Player",
         "hands": "Player/MainCamera/Hands",
-        "runImg": "CityHUD/Controls/RunToggle",
+        "runImg": "CityHUD/Controls/RunToggle/Icon",
+        "runSprites": ["hud/walk", "hud/run"],
         "pickLock": "CityHUD/Controls/Crimes/PickLockButton",
         "snatch": "CityHUD/Controls/Crimes/SnatchButton",
         "windowBreak": "CityHUD/Controls/Crimes/BreakWindowButton",
         "pickDocs": "CityHUD/Controls/Crimes/TakeDocumentsButton",
-        "objectsShowAndHide": ["CityHUD/Controls", "LevelTimer/TimerText"],
+        # The compass goes with the controls: it has nothing to point at in a cut-scene, on the
+        # pause panel or on the fail screen.
+        "objectsShowAndHide": ["CityHUD/Controls", "LevelTimer/TimerText", "CompassMarkerCanvas"],
         "skip_StartCinematic": "CityHUD/SkipButton",
         "Mission_objective": "CityHUD/MissionPanel",
         "M_objectiveScript": "CityHUD/MissionPanel",
@@ -629,7 +660,11 @@ def hud():
                               "on_move": [bind("RunAndWalk", True)],
                               "on_move_end": [bind("RunAndWalk", False)]}}],
              [node("Knob", [rect(-60, -60, 60, 60), image([1, 1, 1, 0.4], raycast=False)])]),
-        button("RunToggle", "WALK / RUN", rect(-300, -260, -80, -160, (1, 1)), [bind("Run")], key="run"),
+        # Its picture says which way the player goes now: walking or running.
+        button("RunToggle", None, rect(-340, -260, -80, -160, (1, 1)), [bind("Run")], key="run", children=[
+            node("Icon", [rect(8, -42, 92, 42, (0, 0.5)), image([1, 1, 1, 1], "hud/walk", raycast=False)]),
+            text("Label", "WALK / RUN", rect(92, -50, 256, 50, (0, 0.5)), 28),
+        ]),
         button("PauseButton", "PAUSE", rect(-220, 24, -24, 104, (1, 0)), [bind("PauseGame")], key="pause"),
         node("LevelBadge", [rect(24, 24, 224, 124, (0, 0)), image([0, 0, 0, 0.45])], [
             text("Caption", "LEVEL", rect(0, 0, 200, 40, (0, 0)), 26),

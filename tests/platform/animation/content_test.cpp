@@ -82,7 +82,7 @@ TEST_F(AnimationContentTest, EachClipAnimatesOnlyThePartsOfItsRigFamily) {
       {"city_man_", {"Body", "Head", "ArmL", "ArmR", "LegL", "LegR"}},
       {"city_cinematic", {"Cam"}},
       {"window_", {"ShardA", "ShardB", "ShardC"}},
-      {"city_bike_", {"Frame"}},
+      {"city_bike_", {"Frame", "Frame/Rider"}},  // the bike, and the thief who rides one off
       {"daily_", {""}},           // the daily reward button's attention pulse
   };
   for (const auto& name : names_in("clips")) {
