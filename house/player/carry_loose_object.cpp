@@ -5,6 +5,9 @@
 #include "house/player/carry_loose_object.h"
 
 #include "house/player/game_controller.h"
+#include "house/player/offer_to_player.h"
+#include "platform/core/world.h"
+#include "platform/ui/button.h"
 #include "platform/physics/physics.h"
 
 namespace hb {
@@ -12,6 +15,7 @@ namespace hb {
 namespace {
 
 const glm::vec3 kInHand{0.25f, -0.3f, 0.7f};
+constexpr int kLooseLayer = 9;
 
 }  // namespace
 
@@ -19,9 +23,11 @@ void CarryLooseObject::start() { controller_ = object().get_component<Game_contr
 
 void CarryLooseObject::Carry() {
   if (!controller_ || controller_->Picked_Up) return;
-  Object* loose = controller_->Object_toPick.get();
+  Object* loose = loose_in_reach();
   Object* camera = controller_->main_camera();
-  if (!loose || !camera || loose->layer() != 9) return;
+  if (!loose || !camera) return;
+  controller_->Object_toPick = loose;
+  controller_->rb_objecttoPick = loose->get_component<RigidBody>();
   if (RigidBody* body = controller_->rb_objecttoPick.get()) {
     body->constraints = kFreezePosition;
     body->use_gravity = false;
@@ -38,9 +44,37 @@ void CarryLooseObject::Carry() {
 }
 
 void CarryLooseObject::update() {
-  if (!carried || carried->parent() == controller_->main_camera()) return;
-  set_colliders(*carried, true);
-  carried = nullptr;
+  if (carried && carried->parent() != controller_->main_camera()) {
+    set_colliders(*carried, true);
+    carried = nullptr;
+  }
+  offer_carry();
+}
+
+Object* CarryLooseObject::loose_in_reach() const {
+  Object* in_hand_parent = controller_->main_camera();
+  Object* pointed = controller_->Object_toPick.get();
+  Object* other = nullptr;
+  for (const OfferToPlayer* reach : world().find_all<OfferToPlayer>()) {
+    Object* thing = reach->thing();
+    if (!reach->carry || !reach->player_inside() || !thing || thing->layer() != kLooseLayer) continue;
+    if (thing->parent() == in_hand_parent || thing->pending_destroy()) continue;
+    if (thing == pointed) return thing;
+    if (!other) other = thing;
+  }
+  return other;
+}
+
+// A pot in reach and a valuable in sight at once: TAKE acts on what he looks at and the pick-up
+// button gives way until the look leaves it. Both at once, the one act key took the button drawn
+// on top, PICK UP, whose hands the look had pointed at the valuable, and nothing happened.
+void CarryLooseObject::offer_carry() {
+  if (!controller_ || !carry_button || controller_->Picked_Up) return;
+  const ui::Button* take = controller_->Pick_button.get();
+  const bool taking = take && take->object().active_in_hierarchy();
+  const bool offered = carry_button->active_self();
+  const bool offer = !taking && loose_in_reach() != nullptr;
+  if (offer != offered) carry_button->set_active(offer);
 }
 
 void CarryLooseObject::set_colliders(Object& object, bool on) {

@@ -24,6 +24,10 @@ class CarryLooseObject : public Component {
  private:
   Ref<Game_controller> controller_;
   void set_colliders(Object& object, bool on);
+  // The loose object the hands would take: the one they point at when he stands in its reach,
+  // else any other whose reach he stands in (a look at a valuable points them away).
+  Object* loose_in_reach() const;
+  void offer_carry();
 };
 
 }  // namespace hb

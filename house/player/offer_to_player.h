@@ -19,8 +19,10 @@ class OfferToPlayer : public Component {
   void on_trigger_enter(Collider& other) override;
   void on_trigger_exit(Collider& other) override;
 
- private:
   Object* thing() const { return offered ? offered.get() : object().parent(); }
+  bool player_inside() const { return player_inside_; }
+
+ private:
   bool player_inside_ = false;
 };
 

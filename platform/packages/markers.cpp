@@ -125,17 +125,29 @@ ui::ScreenRect ink_of(const ui::Text& text, const ui::ScreenRect& rect, float sc
   return {at, at + ink};
 }
 
+// One thing an indicator draws: its picture or a label's glyphs.
+struct DrawnPart {
+  ui::ScreenRect rect;
+  bool words = false;
+};
+
 // Adds what an indicator draws (its picture and its labels' glyphs) to `drawn`.
-void drawn_rects(const Object& element, std::vector<ui::ScreenRect>& drawn) {
+void drawn_parts(const Object& element, std::vector<DrawnPart>& drawn) {
   const ui::ScreenRect rect = ui::screen_rect(element);
-  if (const auto* image = element.get_component<ui::Image>(); image && image->enabled()) drawn.push_back(rect);
+  if (const auto* image = element.get_component<ui::Image>(); image && image->enabled()) drawn.push_back({rect, false});
   if (const auto* text = element.get_component<ui::Text>(); text && text->enabled() && !text->text.empty()) {
-    drawn.push_back(ink_of(*text, rect, ui::ui_scale(element)));
+    drawn.push_back({ink_of(*text, rect, ui::ui_scale(element)), true});
   }
   for (const Object* child : element.children()) {
-    if (child->active_self() && !child->pending_destroy()) drawn_rects(*child, drawn);
+    if (child->active_self() && !child->pending_destroy()) drawn_parts(*child, drawn);
   }
 }
+
+// Two pictures may overlap (two coins side by side still read as two); a label may not touch
+// another indicator's label or picture, or "70" and "80" read as "7080".
+bool garbled(const DrawnPart& a, const DrawnPart& b) { return (a.words || b.words) && overlaps(a.rect, b.rect); }
+
+constexpr float kStackGap = 2.0f;  // pixels between a stacked indicator and the one below it
 
 }  // namespace
 
@@ -147,6 +159,13 @@ struct CompassMarkerOverlay::FrameLayout {
   // What the HUD shows this frame outside the overlay's own canvas and a marker must keep
   // clear of: its buttons and joystick whole, the glyphs of its labels.
   std::optional<std::vector<ui::ScreenRect>> kept_clear;
+  // The indicators given a place this frame, to be stacked where their labels would collide.
+  struct Placed {
+    Object* shown = nullptr;
+    glm::vec2 where{0.0f};
+    float distance = 0.0f;  // from the camera to the marked point
+  };
+  std::vector<Placed> placed;
 };
 
 std::optional<glm::vec2> project_to_screen(const PinholeCamera& camera, glm::vec3 world_point, glm::vec2 screen_size) {
@@ -277,6 +296,49 @@ void CompassMarkerOverlay::update() {
     place_indicator(*marker, view, layout);
     place_compass_icon(*marker, view, layout);
   }
+  stack_colliding_labels(layout);
+  // A price over a button reads as the button's own text and hides what the button says, and
+  // over the HUD's own price of the thing in view it garbles both; the indicator gives way
+  // until the view turns it clear again.
+  for (const FrameLayout::Placed& placed : layout.placed) set_shown(placed.shown, !over_the_hud(*placed.shown, layout));
+}
+
+// The nearer thing keeps its place: it is the one the player is about to reach. Each farther
+// indicator whose label would collide with one already settled goes up just clear of it, so
+// a row of valuables seen end on reads as a column of prices.
+void CompassMarkerOverlay::stack_colliding_labels(FrameLayout& layout) {
+  std::stable_sort(layout.placed.begin(), layout.placed.end(),
+                   [](const FrameLayout::Placed& a, const FrameLayout::Placed& b) { return a.distance < b.distance; });
+  std::vector<DrawnPart> settled;
+  for (FrameLayout::Placed& placed : layout.placed) {
+    std::vector<DrawnPart> parts;
+    drawn_parts(*placed.shown, parts);
+    float lift = 0.0f;
+    // Each round clears one collision and only ever lifts, so it ends within one round a part.
+    for (std::size_t round = 0; round <= settled.size(); ++round) {
+      bool clear = true;
+      for (const DrawnPart& part : parts) {
+        for (const DrawnPart& other : settled) {
+          DrawnPart lifted = part;
+          lifted.rect.min.y -= lift;
+          lifted.rect.max.y -= lift;
+          if (!garbled(lifted, other)) continue;
+          lift = part.rect.max.y - other.rect.min.y + kStackGap;
+          clear = false;
+        }
+      }
+      if (clear) break;
+    }
+    if (lift > 0.0f) {
+      placed.where.y -= lift;
+      place_at(*placed.shown, placed.where, layout.parents);
+    }
+    for (DrawnPart part : parts) {
+      part.rect.min.y -= lift;
+      part.rect.max.y -= lift;
+      settled.push_back(part);
+    }
+  }
 }
 
 void CompassMarkerOverlay::place_indicator(Marker& marker, const std::optional<PinholeCamera>& view,
@@ -297,10 +359,7 @@ void CompassMarkerOverlay::place_indicator(Marker& marker, const std::optional<P
     where = glm::clamp(where, margin, glm::max(margin, screen - margin));
   }
   place_at(*shown, where, layout.parents);
-  // A price over a button reads as the button's own text and hides what the button says, and
-  // over the HUD's own price of the thing in view it garbles both; the indicator gives way
-  // until the view turns it clear again.
-  set_shown(shown, !over_the_hud(*shown, layout));
+  layout.placed.push_back({shown, where, glm::distance(view->position, marker.marked_point())});
 }
 
 bool CompassMarkerOverlay::over_the_hud(const Object& indicator, FrameLayout& layout) const {
@@ -319,11 +378,11 @@ bool CompassMarkerOverlay::over_the_hud(const Object& indicator, FrameLayout& la
     }
   }
   if (layout.kept_clear->empty()) return false;
-  std::vector<ui::ScreenRect> drawn;
-  drawn_rects(indicator, drawn);
-  for (const ui::ScreenRect& part : drawn) {
+  std::vector<DrawnPart> drawn;
+  drawn_parts(indicator, drawn);
+  for (const DrawnPart& part : drawn) {
     for (const ui::ScreenRect& shape : *layout.kept_clear) {
-      if (overlaps(part, shape)) return true;
+      if (overlaps(part.rect, shape)) return true;
     }
   }
   return false;

@@ -9,7 +9,8 @@
 // between the camera and its point (a price label behind a wall); its compass icon still
 // shows the way. An indicator whose picture or label would lie over a button, the joystick or
 // a label's text on another canvas hides until it is clear of them, so no price ever reads
-// over a control or garbles the HUD's own words.
+// over a control or garbles the HUD's own words. Two indicators whose labels would collide
+// stack: the farther one goes up above the nearer, so both prices read.
 // May touch: the overlay canvas's objects; ray casts through the physics.
 #pragma once
 
@@ -111,6 +112,8 @@ class CompassMarkerOverlay : public Component {
   struct FrameLayout;
   void place_indicator(Marker& marker, const std::optional<PinholeCamera>& camera, FrameLayout& layout);
   void place_compass_icon(Marker& marker, const std::optional<PinholeCamera>& camera, FrameLayout& layout);
+  // Lifts the farther of two indicators whose labels would be drawn over each other.
+  void stack_colliding_labels(FrameLayout& layout);
   // Whether a placed indicator's picture or label would lie over a HUD control or HUD text.
   bool over_the_hud(const Object& indicator, FrameLayout& layout) const;
   // The camera object found last; looked up again by name only once it is gone, switched off

@@ -239,6 +239,24 @@ class Geometry(unittest.TestCase):
         # Pushed against the west wall (x 1..2): the shelf's back touches x 2.
         self.assertAlmostEqual(shelf["position"][0] - shelf["scale"][0] / 2, 2)
 
+    def test_a_valuables_line_names_the_shelf_valuables_in_build_order(self):
+        # Three $ cells and a marked valuable between them: the names go to the $ cells alone,
+        # row by row, and a $ cell beyond the names keeps its number.
+        text = ROOM.replace("#.P.#", "#$Pa#").replace("#...#", "#$.$#") + "mark a valuable Necklace\n"
+        names = [v["name"] for v in find(build(text.replace("storey", "valuables Clock Radio\nstorey", 1))["objects"], "Valuables")["children"]]
+        self.assertEqual(names, ["Clock", "Necklace", "Radio", "Valuable4"])
+        for line, case in [
+            (2, ("more names than $ cells", text.replace("storey", "valuables A B C D\nstorey", 1),
+                 "4 valuables, but the plan has 3")),
+            (2, ("a name that is not a word", text.replace("storey", "valuables Gold-Watch\nstorey", 1),
+                 "valuables takes the names")),
+            (3, ("two valuables lines", text.replace("storey", "valuables A\nvaluables B\nstorey", 1),
+                 "a second valuables line")),
+            (7, ("a name twice: at the second $ cell", text.replace("storey", "valuables A A\nstorey", 1),
+                 "a second \"A\"")),
+        ]:
+            assert_refused(self, [case], line=line)
+
     def test_patrol_in_waypoint_order_and_floor_volumes_per_storey(self):
         text = ROOM.replace("#.P.#", "#2P1#").replace("#...#", "#3N.#")
         scene = build(text)

@@ -75,6 +75,9 @@ entry fails when the committed scene is not what the tool makes of its plan).
   wired (Dog_turners, turnDog, dogTriggerHandler, Dino_Path) only when their prefab's root
   carries Dog, Vehicle or Cat; --prefabs DIR names another prefab folder.
     navigation                          (a plan line) writes the walkable cells (Navigation)
+    valuables NAME NAME ...             (a plan line) names the $ valuables in the order the
+                                        tool meets them (storey by storey, each row west to
+                                        east, the north row first); the rest stay Valuable<n>
     material wall|floor|ground|ceiling TEXTURE [METRES]     textures, tiled every METRES
     room STOREY C0..C1 R0..R1 floor|wall TEXTURE METRES [R G B]    (or: ... paint R G B)
                                         a room's own floor or wall look over the indoor cells

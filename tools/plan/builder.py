@@ -68,6 +68,10 @@ class Builder(MarkedThings):
         self.roots.append(house)
         if self.lift:
             self.roots.append(self.lift_instance())
+        unmarked = self.counters.get("unmarked valuable", 0)
+        if len(plan.valuable_names) > unmarked:
+            raise PlanError(plan.path, plan.valuable_names_line, 1,
+                            f"valuables names {len(plan.valuable_names)} valuables, but the plan has {unmarked} $ cells")
         if self.valuables:
             self.roots.append(obj("Valuables", children=self.valuables))
         if self.waypoints:
@@ -505,7 +509,7 @@ class Builder(MarkedThings):
             sz0, sz1 = cz - span / 2, cz + span / 2
             sx0, sx1 = (x1 - depth, x1) if side == "east" else (x0, x0 + depth)
         n = self.count("valuable")
-        name = mark.name if mark else f"Valuable{n}"
+        name = mark.name if mark else self.shelf_valuable_name(n)
         self.unique("Valuables", name, g.s, r, c)
         groups["Furniture"].append(solid_box(f"Shelf{n}", sx0, sx1, b, b + SHELF_TOP, sz0, sz1,
                                              FURNITURE_COLOURS["wood"]))
@@ -520,6 +524,13 @@ class Builder(MarkedThings):
                 inst["rotation"] = vec(0, yaw, 0)
             inst["overrides"] = {"": {"BoxCollider": self.pick_body(prefab)}}
         self.valuables.append(inst)
+
+    def shelf_valuable_name(self, n):
+        # The HUD shows a valuable's name as the player looks at it: "Valuable7" tells him
+        # nothing, so a plan names its $ cells, in the order the tool meets them.
+        names = self.plan.valuable_names
+        i = self.count("unmarked valuable") - 1
+        return names[i] if i < len(names) else f"Valuable{n}"
 
     def pick_body(self, prefab):
         """A valuable's collider is what the level probe at eye height must hit: a watch or a

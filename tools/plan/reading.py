@@ -60,6 +60,8 @@ class Plan:
     colours: dict = field(default_factory=lambda: {k: list(v) for k, v in DEFAULT_COLOURS.items()})
     materials: dict = field(default_factory=dict)  # surface -> (texture asset name, metres per tile)
     navigation: bool = False
+    valuable_names: list = field(default_factory=list)  # the $ valuables' names, in build order
+    valuable_names_line: int = 0
     rooms: list = field(default_factory=list)      # RoomLook per "room" line, in plan order
     glass: list = None                             # RGBA of see-through window panes, or None
     floors: list = field(default_factory=lambda: [list(c) for c in DEFAULT_FLOORS])
@@ -165,6 +167,12 @@ def parse_plan(path: str, text: str) -> Plan:
             plan.glass = _floats(rest, 4, path, index, "glass")
             if not 0 <= plan.glass[3] <= 1:
                 raise PlanError(path, index, 1, "glass: the fourth number is how opaque the pane is, 0 to 1")
+        elif key == "valuables":
+            if plan.valuable_names:
+                raise PlanError(path, index, 1, "a second valuables line")
+            if not rest or not all(_is_word(w) for w in rest):
+                raise PlanError(path, index, 1, "valuables takes the names of the $ valuables: valuables Clock Radio")
+            plan.valuable_names, plan.valuable_names_line = rest, index
         elif key == "navigation":
             if rest:
                 raise PlanError(path, index, 1, "navigation takes nothing more")

@@ -7,6 +7,8 @@
 
 #include <imgui.h>
 
+#include "platform/ui/overlay_places.h"
+
 namespace hb::gl {
 namespace {
 
@@ -60,9 +62,12 @@ void draw_full_screen(ImDrawList& dl, ImFont* font, const AdOnScreen& advert, gl
   const float u = screen.y / 720.0f;
   dl.AddRectFilled({0, 0}, {screen.x, screen.y}, IM_COL32(10, 14, 28, 252));
   dl.AddText(font, 30 * u, {24 * u, 20 * u}, IM_COL32(250, 210, 100, 255), "Advertisement");
-  house_picture(dl, {screen.x * 0.5f, screen.y * 0.42f}, 110 * u);
+  // Everything sits above the caption band: the game's music and the result screen's sounds
+  // are still captioned under the advert, and over "Tap to close" the two garbled each other.
+  const float band_top = ui::caption_band(screen).min.y;
+  house_picture(dl, {screen.x * 0.5f, screen.y * 0.38f}, 100 * u);
   const bool city = advert.kind == AdKind::interstitial;
-  centred_text(dl, font, 48 * u, {screen.x * 0.5f, screen.y * 0.72f}, IM_COL32(255, 255, 255, 255),
+  centred_text(dl, font, 48 * u, {screen.x * 0.5f, band_top - 100 * u}, IM_COL32(255, 255, 255, 255),
                city ? "Street Crimes: the city mode of Housebreak" : "Housebreak: the owner is home. Be quiet.");
   std::string corner = "Tap to close";
   if (advert.kind == AdKind::rewarded) {
@@ -70,7 +75,7 @@ void draw_full_screen(ImDrawList& dl, ImFont* font, const AdOnScreen& advert, gl
                                   : "Reward in " + std::to_string(static_cast<int>(std::ceil(advert.seconds_left))) +
                                         " s  (closing now forfeits it)";
   }
-  centred_text(dl, font, 30 * u, {screen.x * 0.5f, screen.y * 0.9f}, IM_COL32(220, 220, 220, 255), corner);
+  centred_text(dl, font, 30 * u, {screen.x * 0.5f, band_top - 36 * u}, IM_COL32(220, 220, 220, 255), corner);
   dl.AddRectFilled({screen.x - 90 * u, 20 * u}, {screen.x - 24 * u, 86 * u}, IM_COL32(190, 50, 50, 255), 8 * u);
   centred_text(dl, font, 40 * u, {screen.x - 57 * u, 53 * u}, IM_COL32(255, 255, 255, 255), "X");
 }

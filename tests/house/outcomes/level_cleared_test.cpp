@@ -103,6 +103,31 @@ TEST_F(LevelClearedTest, ObjectiveMetPlaysTheWholeSequence) {
   EXPECT_FALSE(house.prefs.has_key("CompletedLevel"));
 }
 
+// The banner that typed the message goes when the panel comes, so the panel says it again; the
+// countdown's spent 0 goes too.
+TEST_F(LevelClearedTest, TheClearedPanelSaysWhatWasDone) {
+  auto& message = house.child(*cleared->Cleared_panel, "Message").add_component<ui::Text>();
+  house.step();
+  gc->MissionAccomplished = true;
+  house.step();
+  house.run(3.0);
+  EXPECT_TRUE(cleared->Timer_toBe_displayed->object().active_self()) << "still counting";
+  EXPECT_EQ(message.text, "");
+  house.run(2.5);
+  ASSERT_TRUE(panel_shown());
+  EXPECT_EQ(message.text, "Well done!");
+  EXPECT_FALSE(cleared->Timer_toBe_displayed->object().active_self());
+}
+
+TEST_F(LevelClearedTest, APanelWithoutAMessageLabelStillOpens) {
+  house.step();
+  gc->MissionAccomplished = true;
+  house.step();
+  house.run(5.5);
+  EXPECT_TRUE(panel_shown());
+  EXPECT_FALSE(cleared->Timer_toBe_displayed->object().active_self());
+}
+
 TEST_F(LevelClearedTest, MessageOfTenCharactersIsCompleteAfterElevenSteps) {
   house.step();
   gc->MissionAccomplished = true;

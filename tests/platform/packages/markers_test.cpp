@@ -324,6 +324,68 @@ TEST_F(MarkersTest, AnIndicatorHiddenByAButtonComesBackOnceTheViewTurnsItClear) 
   EXPECT_GT(ui::screen_rect(*gold->on_screen_indicator()).min.x, 1020.0f);
 }
 
+// Two valuables seen one behind the other: their prices would be drawn over each other ("70"
+// and "80" reading as "7080"). Gold is at 10 m, its price's glyphs about 474..502 tall, centred
+// over its picture at the screen's centre.
+TEST_F(MarkersTest, PricesThatWouldCollideStackTheFartherAboveTheNearer) {
+  struct Case {
+    const char* what;
+    glm::vec3 vase_at;
+    std::string vase_price;
+    bool lifted;
+  };
+  const Case cases[] = {
+      {"a priced vase just behind gold", {0.1f, -0.5f, 14}, "70", true},
+      {"a vase behind with no price, its picture under gold's", {0.1f, -0.5f, 14}, "", false},
+      {"a priced vase well to the side", {3, -0.5f, 14}, "70", false},
+  };
+  auto* gold_label = gold->on_screen_indicator()->children()[0]->get_component<ui::Text>();
+  gold_label->text = "80";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Marker& vase = add_marked("Vase", c.vase_at);
+    vase.on_screen_indicator()->children()[0]->get_component<ui::Text>()->text = c.vase_price;
+    const glm::vec2 projected = *project_to_screen(*canvas.get_component<CompassMarkerOverlay>()->camera(),
+                                                   vase.marked_point(), {1920, 1080});
+    tw.frames(1);
+    Object& vase_indicator = *vase.on_screen_indicator();
+    const ui::ScreenRect vase_rect = ui::screen_rect(vase_indicator);
+    EXPECT_TRUE(vase_indicator.active_self());
+    expect_near(ui::screen_rect(*gold->on_screen_indicator()).center(), {960, 540});  // the nearer stays
+    EXPECT_NEAR(vase_rect.center().x, projected.x, 0.01f);                            // only ever up
+    if (c.lifted) {
+      const float gold_glyphs_top = ui::screen_rect(gold_label->object()).center().y - 28 / 2.0f;
+      EXPECT_LE(vase_rect.max.y, gold_glyphs_top);
+    } else {
+      EXPECT_NEAR(vase_rect.center().y, projected.y, 0.01f);
+    }
+    WorldDriver(world).destroy_immediate(vase.object());
+  }
+}
+
+// Whichever marker the scene holds first, the nearest keeps its place and the rest go up in
+// order of distance, each clear of all below it.
+TEST_F(MarkersTest, AColumnOfPricesSeenEndOnStacksNearestAtTheBottom) {
+  Marker& far = add_marked("Far", {0.2f, -0.5f, 18});
+  Marker& near = add_marked("Near", {-0.05f, -0.5f, 6});  // made after gold, yet nearer
+  Marker* by_distance[] = {&near, gold, &far};
+  for (Marker* m : by_distance) m->on_screen_indicator()->children()[0]->get_component<ui::Text>()->text = "120";
+  tw.frames(1);
+  EXPECT_NEAR(ui::screen_rect(*near.on_screen_indicator()).center().y, 540, 0.01f);
+  for (int i = 1; i < 3; ++i) {
+    const ui::ScreenRect below = ui::screen_rect(*by_distance[i - 1]->on_screen_indicator()->children()[0]);
+    const ui::ScreenRect above = ui::screen_rect(*by_distance[i]->on_screen_indicator());
+    EXPECT_LE(above.max.y, below.center().y - 28 / 2.0f) << i;
+  }
+  // The view turns so the three no longer line up: each goes back over its own object.
+  far.transform().set_position({4, -0.5f, 18});
+  gold->transform().set_position({-3, -0.5f, 10});
+  tw.frames(1);
+  expect_near(ui::screen_rect(*gold->on_screen_indicator()).center(),
+              *project_to_screen(*canvas.get_component<CompassMarkerOverlay>()->camera(), gold->marked_point(),
+                                 {1920, 1080}));
+}
+
 // The overlay's own elements (the compass bar, the other markers' prices) never hide one.
 TEST_F(MarkersTest, TheOverlaysOwnElementsNeverHideAnIndicator) {
   Object& own = make_rect("OwnStrip", canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0});
