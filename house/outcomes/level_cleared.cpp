@@ -104,6 +104,7 @@ Sequence Level_cleared::Missionaccomplished() {
   if (Cleared_Once) co_return;
   co_await wait_real(delay);
   if (Cleared_panel) Cleared_panel->set_active(true);
+  if (panel_message) panel_message->text = Char_array;
   if (Sound_controls) Sound_controls->StopallSounds = true;
   if (Objective_achieved) Objective_achieved->set_active(false);
   if (Third_Person_Controller) Third_Person_Controller->set_active(false);
