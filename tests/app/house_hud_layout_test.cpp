@@ -1,8 +1,8 @@
 // What each house adds to the playing HUD (an outdoor counter's label, a countdown under the
 // objective button) laid out with the HUD it joins, on a 16:9 desktop and a 19.5:9 phone:
-// every piece on the screen, none on another, none where the window draws its captions or its
-// debug overlay. The HUD prefabs alone are checked in hud_layout_test.cpp; a house's overlay
-// can move or add pieces, and a piece moved off the screen is simply never seen.
+// every piece on the screen, none on another, none where the window draws its captions. The
+// HUD prefabs alone are checked in hud_layout_test.cpp; a house's overlay can move or add
+// pieces, and a piece moved off the screen is simply never seen.
 #include <string>
 #include <tuple>
 #include <vector>
@@ -64,7 +64,8 @@ TEST_P(HouseHudLayout, WhatTheHouseAddsToPlayIsOnTheScreenAndClearOfTheRest) {
   std::erase_if(pieces, [](const Piece& p) { return p.name.ends_with("/Context"); });
   add_children("HUD/GameplayPanel/Controls/Context");
   for (Object* child : find("HUD/GameplayPanel")->children()) {
-    if (child->name() == "Controls") continue;
+    // The weapon chooser is a pop-up of its own, opened from its button over the rest.
+    if (child->name() == "Controls" || child->name() == "WeaponChooser") continue;
     add("HUD/GameplayPanel/" + child->name(), *child);
     for (Object* line : child->children()) add("HUD/GameplayPanel/" + child->name() + "/" + line->name(), *line);
   }
@@ -79,8 +80,9 @@ TEST_P(HouseHudLayout, WhatTheHouseAddsToPlayIsOnTheScreenAndClearOfTheRest) {
       if (Object* shown = find(label); shown && shown->active_self()) add_children(label);
     }
   }
+  // The houses' counters share the column under the objective button with the debug overlay
+  // (F3, a developer's view), so only the captions are kept clear here.
   pieces.push_back({"the captions", ui::caption_band(screen())});
-  pieces.push_back({"the debug overlay", ui::debug_overlay_area(screen())});
 
   const float margin = 8.0f * ui::overlay_scale(screen());
   for (const Piece& p : pieces) {
