@@ -22,8 +22,6 @@ constexpr std::string_view kExitTag = names::kExitTag;
 // The countdown label stops where it would show 0.
 constexpr float kCountdownEnd = 0.5f;
 constexpr double kBannerDelay = 2.0;
-// The cleared panel's label for the message, when the panel has one.
-constexpr std::string_view kClearedMessage = "Message";
 
 void play_own_clip_once(const Ref<AudioSource>& source) {
   if (source) source->play_one_shot(source->clip);
@@ -105,14 +103,10 @@ Sequence Level_cleared::Display_Result() {
 Sequence Level_cleared::Missionaccomplished() {
   if (Cleared_Once) co_return;
   co_await wait_real(delay);
-  if (Cleared_panel) {
-    Cleared_panel->set_active(true);
-    // The banner that typed what was done goes with the panel's arrival; the panel says it
-    // again, or a player who looked away reads only "MISSION ACCOMPLISHED" and no why.
-    if (Object* message = Cleared_panel->find_child(kClearedMessage)) {
-      if (auto* text = message->get_component<ui::Text>()) text->text = Char_array;
-    }
-  }
+  if (Cleared_panel) Cleared_panel->set_active(true);
+  // The banner that typed what was done goes with the panel's arrival; the panel says it
+  // again, or a player who looked away reads only "MISSION ACCOMPLISHED" and no why.
+  if (panel_message) panel_message->text = Char_array;
   // Its 0 has nothing left to count and would sit by the pause button under the panel.
   if (Timer_toBe_displayed) Timer_toBe_displayed->object().set_active(false);
   if (Sound_controls) Sound_controls->StopallSounds = true;

@@ -1,8 +1,8 @@
 // The mission-accomplished sequence of a house: when the house's own objective is met (the
 // player controller's MissionAccomplished) or the player looks at the exit object once it is
 // armed, a burst of bubbles, a countdown, the objective banner with a typed-out message and,
-// after the delay, the cleared panel with the level frozen. It pays nothing and saves no
-// progress. On the player's object in each house scene.
+// after the delay, the cleared panel (saying what was done) with the level frozen. It pays
+// nothing and saves no progress. On the player's object in each house scene.
 // May touch: the objects, labels and sources in its fields, its Sound_controller, the player
 // controller on its object, the main camera and the Physics service (the exit ray), the time
 // scale, the Prefs ("LvlCompleteAdCallDB").
@@ -49,6 +49,9 @@ class Level_cleared : public Component {
   Ref<AudioSource> Bubble_switch_source;
   Ref<ParticleEffect> Bubble_particlesOnclear;
   bool Cleared_Call = false;  // the clear through MissionAccomplished has fired
+  // The cleared panel's own line: the banner's message goes with the banner, and the panel
+  // would otherwise not say what was done.
+  Ref<ui::Text> panel_message;
 
   // ---- life
   void start() override;

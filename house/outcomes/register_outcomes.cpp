@@ -94,7 +94,8 @@ void register_level_cleared(Registry& registry) {
       .field("Typewritersound_source", &L::Typewritersound_source)
       .field("Bubble_switch_source", &L::Bubble_switch_source)
       .field("Bubble_particlesOnclear", &L::Bubble_particlesOnclear)
-      .field("Cleared_Call", &L::Cleared_Call);
+      .field("Cleared_Call", &L::Cleared_Call)
+      .field("panel_message", &L::panel_message);
 }
 
 }  // namespace

@@ -1,12 +1,25 @@
 // The special buttons' volumes.
 #include "house/player/tool_spot.h"
 
+#include <glm/geometric.hpp>
+
 #include "house/player/game_controller.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "state/object_names.h"
 
 namespace hb {
+
+namespace {
+
+// How far the item may settle or be nudged and still count as lying where it was put.
+constexpr float kStillThere = 0.75f;
+
+}  // namespace
+
+void ToolSpot::start() {
+  if (item) rest_ = item->transform().position();
+}
 
 void ToolSpot::on_trigger_enter(Collider& other) {
   if (other.object().compare_tag(names::kPlayerTag)) inside_ = true;
@@ -39,7 +52,8 @@ bool ToolSpot::offers() const {
   if (!item || !item->active_in_hierarchy()) return false;
   // Carried items hang under the camera.
   const Object* holder = item->parent();
-  return !holder || holder->name() != kMainCameraName;
+  if (holder && holder->name() == kMainCameraName) return false;
+  return glm::distance(item->transform().position(), rest_) <= kStillThere;
 }
 
 }  // namespace hb

@@ -2,9 +2,12 @@
 // shows its button and points the player controller at its item. At the banana, the
 // dynamite and the rope it offers the pick (the item is what the pick takes); round the
 // owner, with needs_rope, it offers tying him up once the rope is carried. Nothing is offered
-// while something is carried, once the item is gone or carried, or once the owner is tied.
+// while something is carried, once the item is gone, carried or thrown away from where it lay
+// (the pick would fetch it from across the room), or once the owner is tied.
 // May touch: its button's activation, Game_controller's Object_toPick and rb_objecttoPick.
 #pragma once
+
+#include <glm/vec3.hpp>
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -17,6 +20,7 @@ class ToolSpot : public Component {
   Ref<Object> button;  // the HUD button offered here
   bool needs_rope = false;
 
+  void start() override;
   void update() override;
   void on_trigger_enter(Collider& other) override;
   void on_trigger_exit(Collider& other) override;
@@ -25,6 +29,7 @@ class ToolSpot : public Component {
   bool offers() const;
   bool inside_ = false;
   bool shown_ = false;
+  glm::vec3 rest_{0.0f};  // where the item lay when the house started
 };
 
 }  // namespace hb

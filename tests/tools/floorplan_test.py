@@ -9,6 +9,7 @@ May touch: a temporary folder of its own.
     python3 tests/tools/floorplan_test.py [--housebreak build/x/housebreak]
 """
 
+import json
 import os
 import random
 import subprocess
@@ -46,6 +47,18 @@ storey Ground 3.0
 """
 
 
+def walk_objects(node):
+    """Every object of a scene file's tree (roots and children, prefab instances included)."""
+    if isinstance(node, dict):
+        if "name" in node or "prefab" in node:
+            yield node
+        for value in node.values():
+            yield from walk_objects(value)
+    elif isinstance(node, list):
+        for value in node:
+            yield from walk_objects(value)
+
+
 class CommittedScenes(unittest.TestCase):
     def test_every_plan_matches_its_committed_scene(self):
         plans = sorted(f for f in os.listdir(os.path.join(ROOT, "content", "plans")) if f.endswith(".plan"))
@@ -60,6 +73,27 @@ class CommittedScenes(unittest.TestCase):
                 self.assertTrue(made == committed,
                                 f"{os.path.relpath(out, ROOT)} differs from what its plan makes: "
                                 f"run python3 tools/floorplan.py content/plans/{name} (never edit it by hand)")
+
+    def test_a_valuable_drawn_as_a_kind_is_that_kind_in_the_inventory(self):
+        # A necklace stolen from a house must show as a necklace in the menu's inventory: an
+        # overlay may set its price but not an itemNo of another kind.
+        with open(os.path.join(ROOT, "content", "loot_kinds.json"), encoding="utf-8") as f:
+            item_of = {k["kind"]: i for i, k in enumerate(json.load(f)["kinds"])}
+        scenes = sorted(f for f in os.listdir(os.path.join(ROOT, "content", "scenes"))
+                        if f.startswith("house") and f.endswith(".json"))
+        self.assertIn("house15.json", scenes)
+        for name in scenes:
+            scene = fp.load_jsonc(os.path.join(ROOT, "content", "scenes", name)).value
+            for obj in walk_objects(scene):
+                prefab = obj.get("prefab", "")
+                if not prefab.startswith("valuables/"):
+                    continue
+                kind = prefab[len("valuables/"):]
+                item = obj.get("overrides", {}).get("", {}).get("CollectableScript", {}).get("itemNo")
+                with self.subTest(scene=name, valuable=obj.get("name")):
+                    self.assertIn(kind, item_of)
+                    if item is not None:
+                        self.assertEqual(item, item_of[kind], f"drawn as {kind}, stored as kind {item}")
 
     def test_check_mode_reports_a_stale_scene(self):
         plan = os.path.join(ROOT, "content", "plans", "test_house.plan")

@@ -71,7 +71,7 @@ entry fails when the committed scene is not what the tool makes of its plan).
     furniture KIND                      a filled rectangle: prefabs/furniture/KIND.json, its
                                         back to the wall it stands against
     spot NAME                           Spots/NAME at standing height, for place and walk-to
-  Letters a..z and the symbols !%&*+:;<=>@^~ can be marked. Dogs, vehicles and animals are
+  Letters a..z and the symbols !%&*+:;<=>@^~?-_/()[]{} can be marked. Dogs, vehicles and animals are
   wired (Dog_turners, turnDog, dogTriggerHandler, Dino_Path) only when their prefab's root
   carries Dog, Vehicle or Cat; --prefabs DIR names another prefab folder.
     navigation                          (a plan line) writes the walkable cells (Navigation)

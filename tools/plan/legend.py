@@ -85,6 +85,6 @@ MARK_OPTIONS = {
 }
 MARK_REQUIRED = {"figure": ("pose", POSES), "street": ("vehicle", VEHICLES)}
 # Characters a mark may use besides a..z: none of them is in the legend.
-MARK_SYMBOLS = "!%&*+:;<=>@^~"
+MARK_SYMBOLS = "!%&*+:;<=>@^~?-_/()[]{}"
 DOORS_AND_HIDDEN = DOORS + ("hidden_door",)
 BLOCKING = BLOCKING + ("hidden_door",)

@@ -21,8 +21,9 @@ void Level12_manager::update() {
     finish_once(Call_Once, kFinishWait);
   } else {
     Call_Once = true;
-    // The kitchen closed on him: the failed panel says the time ran out, not that he was caught.
-    if (Level_Fail) Level_Fail->reason = LossReason::time;
+    // The kitchen closed on him: the failed panel names the countdown under the objective
+    // button, since the level's clock still has time on it and "time ran out" beside it misleads.
+    if (Level_Fail) Level_Fail->reason = LossReason::countdown;
     fail_after(kFailDelay);
   }
 }

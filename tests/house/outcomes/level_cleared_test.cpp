@@ -36,6 +36,7 @@ class LevelClearedTest : public ::testing::Test {
     cleared->Sound_controls = &house.world.create_object("Sounds").add_component<Sound_controller>();
     cleared->Timer_toBe_displayed = &house.label("ClearCountdown", {0, 300});
     cleared->Animatedtext_tobeDisplayed = &house.label("ClearMessage", {0, 350});
+    cleared->panel_message = &house.label("PanelMessage", {0, 400});
     cleared->Char_array = "Well done!";  // 10 characters
     cleared->speed = 0.25f;
     Object& burst = house.child(player, "Bubbles", false);
@@ -94,6 +95,7 @@ TEST_F(LevelClearedTest, ObjectiveMetPlaysTheWholeSequence) {
   EXPECT_TRUE(panel_shown());
   EXPECT_TRUE(cleared->Cleared_Once);
   EXPECT_FALSE(banner_shown());
+  EXPECT_EQ(cleared->panel_message->text, "Well done!") << "the panel says what was done, the banner gone";
   EXPECT_FALSE(cleared->Third_Person_Controller->active_self());
   EXPECT_TRUE(cleared->Sound_controls->StopallSounds);
   EXPECT_EQ(house.world.time().time_scale, 0.0f);
@@ -106,7 +108,7 @@ TEST_F(LevelClearedTest, ObjectiveMetPlaysTheWholeSequence) {
 // The banner that typed the message goes when the panel comes, so the panel says it again; the
 // countdown's spent 0 goes too.
 TEST_F(LevelClearedTest, TheClearedPanelSaysWhatWasDone) {
-  auto& message = house.child(*cleared->Cleared_panel, "Message").add_component<ui::Text>();
+  ui::Text& message = *cleared->panel_message;
   house.step();
   gc->MissionAccomplished = true;
   house.step();
@@ -120,6 +122,7 @@ TEST_F(LevelClearedTest, TheClearedPanelSaysWhatWasDone) {
 }
 
 TEST_F(LevelClearedTest, APanelWithoutAMessageLabelStillOpens) {
+  cleared->panel_message = nullptr;
   house.step();
   gc->MissionAccomplished = true;
   house.step();
@@ -185,6 +188,17 @@ TEST_F(LevelClearedTest, ExitThenObjectivePlaysTheSequenceOnce) {
   const int typed = cleared->character_index;
   house.run(1.0);
   EXPECT_EQ(cleared->character_index - typed, 4) << "one typewriter at 0.25 s a character";
+}
+
+TEST_F(LevelClearedTest, PanelMessageStaysEmptyUntilThePanelShows) {
+  house.step();
+  gc->MissionAccomplished = true;
+  house.run(4.5);
+  EXPECT_FALSE(panel_shown());
+  EXPECT_EQ(cleared->panel_message->text, "") << "the banner is still typing it";
+  cleared->panel_message = nullptr;  // a scene without the line still shows its panel
+  house.run(1.0);
+  EXPECT_TRUE(panel_shown());
 }
 
 TEST_F(LevelClearedTest, PlayerWithoutSourcesClearsSilently) {

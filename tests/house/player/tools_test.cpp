@@ -681,6 +681,25 @@ TEST(ToolSpot, OffersItsItemWhileThePlayerStandsInsideAndNothingIsCarried) {
   EXPECT_FALSE(h.shown(h.gc->Pick_banana));  // carried now
 }
 
+TEST(ToolSpot, AnItemThrownAwayIsNoLongerOfferedFromWhereItLay) {
+  SpotHouse h;
+  h.step();
+  h.walk_in();
+  h.gc->OnclickPick_banana();
+  h.step(3);
+  // Thrown across the room: the player still stands at the table, the banana lies 4 m off.
+  h.banana.set_parent(nullptr);
+  h.banana.transform().set_position({0, 0.1f, 10});
+  h.gc->Picked_Up = false;
+  h.gc->Object_toPick = nullptr;
+  h.step(3);
+  EXPECT_FALSE(h.shown(h.gc->Pick_banana)) << "the button would fetch it from across the room";
+  EXPECT_EQ(h.gc->Object_toPick.get(), nullptr);
+  h.banana.transform().set_position({0.2f, 0.1f, 6.1f});  // back where it lay
+  h.step();
+  EXPECT_TRUE(h.shown(h.gc->Pick_banana));
+}
+
 TEST(ToolSpot, TheTyingSpotOffersTheTieOnlyWithTheRopeAndUntilHeIsTied) {
   SpotHouse h;
   h.tool_spot.item = nullptr;

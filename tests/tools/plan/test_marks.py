@@ -41,6 +41,7 @@ class SingleCellThings(unittest.TestCase):
         ("mark a case Jewels", "a", "Cases/Jewels", "case"),
         ("mark a throwable Vase", "a", "Throwables/Vase", "throwable"),
         ("mark ~ banana Peel", "~", "Tools/Peel", "tools/banana"),
+        ("mark ? key Spare", "?", "Keys/Spare", "key"),
         ("mark a oil Spill", "a", "Tools/Spill", "tools/oil"),
         ("mark a dynamite Tnt", "a", "Tools/Tnt", "tools/dynamite"),
         ("mark a rope Coil", "a", "Tools/Coil", "tools/rope"),

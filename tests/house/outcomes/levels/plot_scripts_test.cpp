@@ -214,7 +214,7 @@ TEST(Level12Plot, TheTimedWindowDecidesWhenItCloses) {
     EXPECT_EQ(house.won(), c.wins);
     EXPECT_EQ(house.lost(), !c.wins);
     if (!c.wins) {
-      EXPECT_EQ(house.failed->reason, LossReason::time) << "the panel says the kitchen closed, not a capture";
+      EXPECT_EQ(house.failed->reason, LossReason::countdown) << "the kitchen's countdown, not a capture or the clock";
     }
   }
 }
