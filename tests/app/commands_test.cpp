@@ -85,7 +85,22 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCommandLine{{"check-scenes", "--content"}, "--content needs a value"},
                       BadCommandLine{{"--data-dir"}, "--data-dir needs a value"},
                       BadCommandLine{{"--frobnicate"}, "unknown option \"--frobnicate\""},
-                      BadCommandLine{{"play"}, "unknown command \"play\""}));
+                      BadCommandLine{{"play"}, "unknown command \"play\""},
+                      BadCommandLine{{"sim", "--dt", "nan"}, "--dt \"nan\""},
+                      BadCommandLine{{"sim", "--dt", "1e999"}, "--dt \"1e999\""},
+                      BadCommandLine{{"sim", "--seed", "1e3"}, "--seed \"1e3\""},
+                      BadCommandLine{{"sim", "--now", "2026-01-01T09:00:00+99:00"}, "--now \"2026-01-01T09:00:00+99:00\""},
+                      BadCommandLine{{"sim", "--dt", "0.1", "--dt=0.2"}, "--dt given twice"},
+                      BadCommandLine{{"sim", "--scene", "1", "--scene", "2"}, "--scene given twice"},
+                      BadCommandLine{{"sim", "--content", "/no/such/content"}, "--content \"/no/such/content\": no such folder"},
+                      BadCommandLine{{"sim", "--content", kSimContent + "/scenes/lobby.json"}, "lobby.json\": not a folder"},
+                      BadCommandLine{{"sim", "--script", kSimContent}, "--script \"" + kSimContent + "\": a folder"},
+                      BadCommandLine{{"sim", "--data-dir", kSimContent + "/scenes/lobby.json"}, "lobby.json\": it exists and is not a folder"},
+                      BadCommandLine{{"check-scenes", "--content", "/no/such/content"}, "--content \"/no/such/content\": no such folder"},
+                      BadCommandLine{{"check-scenes", "--content", kSimContent, "--content", kSimContent}, "--content given twice"},
+                      BadCommandLine{{"events", "--data-dir", "/no/such/data"}, "--data-dir \"/no/such/data\": no such folder"},
+                      BadCommandLine{{"events", "--data-dir", kSimContent + "/scenes/lobby.json"}, "lobby.json\": not a folder"},
+                      BadCommandLine{{"--data-dir", kSimContent + "/scenes/lobby.json"}, "lobby.json\": it exists and is not a folder"}));
 
 TEST(CommandLine, HelpAndVersionExitZero) {
   const Ran help = run_words({"--help"});
