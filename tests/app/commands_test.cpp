@@ -228,6 +228,25 @@ TEST(SimCommand, ADamagedSaveIsSetAsideSaidOnStderrAndPlayStartsFresh) {
   EXPECT_TRUE(kept);
 }
 
+// A hand-edited save: the value out of range is put right with one warning naming its key,
+// before any script line reads it, and the rest of the save plays on untouched.
+TEST(SimCommand, AHandEditedSaveValueIsClampedWithOneWarningAndTheRestKept) {
+  test::TempDir dir;
+  {
+    SqlitePrefsOpen opened = SqlitePrefs::open(dir / std::string(kPrefsFileName));
+    opened.store->set_int("Cash", -50);
+    opened.store->set_int("XP", 120);
+    opened.store->set_string("nameOfPlayer", "Bo");
+  }
+  testing::internal::CaptureStderr();
+  const Ran ran = run_words({"sim", "--data-dir", dir.path().string(), "--script", "-"},
+                            "expect pref int Cash 0\nexpect pref int XP 120\nexpect pref string nameOfPlayer Bo\n");
+  const std::string stderr_text = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ran.status, 0) << ran.out;
+  EXPECT_EQ(std::count(stderr_text.begin(), stderr_text.end(), '\n'), 1) << stderr_text;
+  EXPECT_NE(stderr_text.find("\"Cash\" held -50"), std::string::npos) << stderr_text;
+}
+
 // A data folder the game cannot write (a read-only disk or folder) used to stop the run; it
 // plays on from the saved values in memory, says so once, and writes nothing there.
 TEST(SimCommand, AReadOnlyDataFolderPlaysInMemoryFromTheSavedValuesAndSaysSoOnce) {
