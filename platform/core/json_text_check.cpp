@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <map>
 #include <tuple>
 
@@ -34,6 +36,18 @@ std::pair<int, int> line_column(std::string_view text, std::size_t offset) {
 
 // Where a bare word ends.
 bool is_delimiter(char c) { return std::string_view(",]}: \t\r\n/\"{[").find(c) != std::string_view::npos; }
+
+// A number literal beyond what a double holds: the JSON reader would throw without saying
+// where it was.
+bool overflows(std::string_view word) {
+  const bool numeric = !word.empty() && (std::isdigit(static_cast<unsigned char>(word[0])) ||
+                                         (word[0] == '-' && word.size() > 1));
+  if (!numeric) return false;
+  const std::string copy(word);
+  char* end = nullptr;
+  const double v = std::strtod(copy.c_str(), &end);
+  return end == copy.c_str() + copy.size() && std::isinf(v);
+}
 
 class Scanner {
  public:
@@ -90,8 +104,14 @@ class Scanner {
       } else {
         // A bare word (a number, true, null) or a stray byte (a lone '/'): at least one
         // byte is stepped over, or the scan would stand still on it for ever.
+        const std::size_t start = pos_;
         ++pos_;
         while (pos_ < text_.size() && !is_delimiter(text_[pos_])) ++pos_;
+        const std::string_view word = text_.substr(start, pos_ - start);
+        if (overflows(word)) {
+          return problem(start, path_here(), "the number " + std::string(word) +
+                                                 " is too large to hold (the most is about 1.8e308)");
+        }
       }
     }
     return std::nullopt;

@@ -1,5 +1,5 @@
 // A look at JSON text before it is parsed: nesting deeper than the content files can need,
-// and an object that names the same key twice. Every reader of our JSON data (scenes, prefabs,
+// an object that names the same key twice, and a number too large for any field. Every reader of our JSON data (scenes, prefabs,
 // the catalogue, animation clips and controllers, the sound list) asks this first, so that a
 // file nested thousands deep is refused instead of overflowing the stack of whatever walks it
 // recursively, and a key written twice is refused like a typo instead of the last one winning.

@@ -111,5 +111,26 @@ TEST(JsonTextCheck, AKeyThatIsNotUtf8IsReportedWithItsBytesReplaced) {
   EXPECT_EQ(deeper->dotted_path(), "[\"\xef\xbf\xbd x\"].b");
 }
 
+// The JSON reader throws on a number a double cannot hold without saying where it stood.
+TEST(JsonTextCheck, ANumberTooLargeToHoldIsRefusedWhereItStands) {
+  struct Case {
+    const char* text;
+    int line, column;
+    const char* path;
+  };
+  for (const Case& c : {Case{"{\"position\": [1,\n 1e999, 0]}", 2, 2, "position[1]"},
+                        Case{"[-2e400]", 1, 2, "[0]"}, Case{"{\"a\": {\"b\": 1E+309}}", 1, 13, "a.b"}}) {
+    const auto bad = check_json_text(c.text);
+    ASSERT_TRUE(bad.has_value()) << c.text;
+    EXPECT_NE(bad->message.find("is too large to hold"), std::string::npos) << bad->message;
+    EXPECT_EQ(std::make_pair(bad->line, bad->column), std::make_pair(c.line, c.column)) << c.text;
+    EXPECT_EQ(bad->dotted_path(), c.path) << c.text;
+  }
+  // Large but holdable numbers, tiny ones, and words that only look like numbers pass.
+  for (const char* text : {"[1.7e308, -1.7e308, 1e-999, 123456789012345678901234567890]", "[\"1e999\"]", "[-]"}) {
+    EXPECT_FALSE(check_json_text(text).has_value()) << text;
+  }
+}
+
 }  // namespace
 }  // namespace hb
