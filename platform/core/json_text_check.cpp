@@ -213,6 +213,13 @@ std::string JsonTextProblem::slashed_path() const {
   return out.empty() ? "/" : out;
 }
 
+std::string json_syntax_message(std::string_view what, std::size_t byte, std::string_view text) {
+  const auto [line, column] = line_column(text, byte > 0 ? byte - 1 : 0);
+  const std::size_t syntax = what.find("syntax error");
+  if (syntax != std::string_view::npos) what = what.substr(syntax);
+  return std::to_string(line) + ":" + std::to_string(column) + ": malformed JSON: " + std::string(what);
+}
+
 std::optional<JsonTextProblem> check_json_text(std::string_view text, int max_depth) {
   return Scanner(text, max_depth).run();
 }

@@ -40,4 +40,8 @@ struct JsonTextProblem {
 // (// and /* */) are skipped, as the scene reader allows them.
 std::optional<JsonTextProblem> check_json_text(std::string_view text, int max_depth = kMaxJsonDepth);
 
+// The JSON reader's syntax error (its what() and byte) as "LINE:COLUMN: malformed JSON: ...",
+// without the reader's own "[json.exception...] parse error at ..." tag.
+std::string json_syntax_message(std::string_view what, std::size_t byte, std::string_view text);
+
 }  // namespace hb
