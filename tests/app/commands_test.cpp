@@ -304,6 +304,16 @@ TEST(EventsCommand, ADamagedLineIsNamedAndTheRestPrinted) {
   EXPECT_NE(ran.err.find(":2:"), std::string::npos) << ran.err;
 }
 
+TEST(EventsCommand, AFolderWhereTheLogShouldBeIsAProblemNotAnEmptyLog) {
+  test::TempDir dir;
+  fs::create_directory(dir / std::string(kEventLogFileName));
+  const Ran ran = run_words({"events", "--data-dir", dir.path().string()});
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_NE(ran.err.find(std::string(kEventLogFileName) + ": a folder stands where the event log should be"),
+            std::string::npos)
+      << ran.err;
+}
+
 TEST(CheckScenesCommand, PassesGoodContentAndNamesEachProblem) {
   const Ran good = run_words({"check-scenes", "--content", kSimContent});
   EXPECT_EQ(good.status, 0) << good.out;
