@@ -114,6 +114,7 @@ int dispatch(std::span<const std::string_view> args, const Io& io) {
     return kExitOk;
   }
   if (first == "--version") {
+    if (!rest.empty()) throw UsageError("unexpected word " + quote(rest.front()) + " after --version");
     io.out << kVersion << '\n';
     return kExitOk;
   }

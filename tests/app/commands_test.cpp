@@ -86,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCommandLine{{"--data-dir"}, "--data-dir needs a value"},
                       BadCommandLine{{"--frobnicate"}, "unknown option \"--frobnicate\""},
                       BadCommandLine{{"play"}, "unknown command \"play\""},
+                      BadCommandLine{{"--version", "--data-dir"}, "unexpected word \"--data-dir\" after --version"},
                       BadCommandLine{{"sim", "--dt", "nan"}, "--dt \"nan\""},
                       BadCommandLine{{"sim", "--dt", "1e999"}, "--dt \"1e999\""},
                       BadCommandLine{{"sim", "--seed", "1e3"}, "--seed \"1e3\""},
