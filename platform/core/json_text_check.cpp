@@ -53,7 +53,16 @@ class Scanner {
  public:
   Scanner(std::string_view text, int max_depth) : text_(text), max_depth_(max_depth) {}
 
-  std::optional<JsonTextProblem> run() {
+  // Stops at the first problem unless every_key: then keys written twice and numbers too large
+  // are collected and the scan goes on (they change nothing about where it stands).
+  std::vector<JsonTextProblem> run(bool every_key) {
+    every_key_ = every_key;
+    if (std::optional<JsonTextProblem> fatal = scan()) found_.push_back(std::move(*fatal));
+    return std::move(found_);
+  }
+
+ private:
+  std::optional<JsonTextProblem> scan() {
     // The JSON reader takes a NUL for the end of the text and would load the part before it
     // as if it were the whole file.
     if (const std::size_t nul = text_.find('\0'); nul != std::string_view::npos) {
@@ -97,8 +106,11 @@ class Scanner {
           auto [it, fresh] = top.keys.emplace(*token, start);
           if (!fresh) {
             const int first_line = line_column(text_, it->second).first;
-            return problem(start, path_here(), "the key \"" + *token + "\" is written twice in one object (first on line " +
-                                                   std::to_string(first_line) + "); one of them is a mistake");
+            if (std::optional<JsonTextProblem> stop = note(problem(start, path_here(), "the key \"" + *token +
+                "\" is written twice in one object (first on line " + std::to_string(first_line) +
+                "); one of them is a mistake"))) {
+              return stop;
+            }
           }
         }
       } else {
@@ -109,15 +121,23 @@ class Scanner {
         while (pos_ < text_.size() && !is_delimiter(text_[pos_])) ++pos_;
         const std::string_view word = text_.substr(start, pos_ - start);
         if (overflows(word)) {
-          return problem(start, path_here(), "the number " + std::string(word) +
-                                                 " is too large to hold (the most is about 1.8e308)");
+          if (std::optional<JsonTextProblem> stop = note(problem(start, path_here(), "the number " + std::string(word) +
+                " is too large to hold (the most is about 1.8e308)"))) {
+            return stop;
+          }
         }
       }
     }
     return std::nullopt;
   }
 
- private:
+  // A problem the scan can go on past: kept when every one is wanted, else the scan stops.
+  std::optional<JsonTextProblem> note(JsonTextProblem p) {
+    if (!every_key_) return p;
+    found_.push_back(std::move(p));
+    return std::nullopt;
+  }
+
   // False at the end of the text.
   bool skip_space() {
     while (pos_ < text_.size()) {
@@ -179,6 +199,8 @@ class Scanner {
 
   std::string_view text_;
   int max_depth_;
+  bool every_key_ = false;
+  std::vector<JsonTextProblem> found_;
   std::size_t pos_ = 0;
   std::vector<Level> stack_;
 };
@@ -221,7 +243,13 @@ std::string json_syntax_message(std::string_view what, std::size_t byte, std::st
 }
 
 std::optional<JsonTextProblem> check_json_text(std::string_view text, int max_depth) {
-  return Scanner(text, max_depth).run();
+  std::vector<JsonTextProblem> found = Scanner(text, max_depth).run(false);
+  if (found.empty()) return std::nullopt;
+  return std::move(found.front());
+}
+
+std::vector<JsonTextProblem> check_json_text_all(std::string_view text, int max_depth) {
+  return Scanner(text, max_depth).run(true);
 }
 
 }  // namespace hb

@@ -39,6 +39,9 @@ struct JsonTextProblem {
 // the parser to report: the check stops quietly where the text stops making sense. Comments
 // (// and /* */) are skipped, as the scene reader allows them.
 std::optional<JsonTextProblem> check_json_text(std::string_view text, int max_depth = kMaxJsonDepth);
+// Every key written twice and every number too large, in reading order, and then the NUL or
+// depth problem that stopped the scan if there was one: for a checker that reports them all.
+std::vector<JsonTextProblem> check_json_text_all(std::string_view text, int max_depth = kMaxJsonDepth);
 
 // The JSON reader's syntax error (its what() and byte) as "LINE:COLUMN: malformed JSON: ...",
 // without the reader's own "[json.exception...] parse error at ..." tag.

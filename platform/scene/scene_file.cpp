@@ -234,10 +234,11 @@ class Parser {
 
   const SourceFile* load_text(const std::string& label, std::string text) {
     // Before parsing: everything that walks the document (positions, objects, checks) recurses.
-    if (std::optional<JsonTextProblem> bad = check_json_text(text)) {
-      out_.problems.push_back(SceneProblem{label, bad->line, bad->column, bad->dotted_path(), "", bad->message});
-      return nullptr;
+    const std::vector<JsonTextProblem> bad = check_json_text_all(text);
+    for (const JsonTextProblem& p : bad) {
+      out_.problems.push_back(SceneProblem{label, p.line, p.column, p.dotted_path(), "", p.message});
     }
+    if (!bad.empty()) return nullptr;
     Json doc;
     try {
       doc = Json::parse(text, nullptr, true, /*ignore_comments=*/true);

@@ -132,5 +132,26 @@ TEST(JsonTextCheck, ANumberTooLargeToHoldIsRefusedWhereItStands) {
   }
 }
 
+// A checker reports every key written twice and every number too large, not just the first;
+// a loader stops at the first.
+TEST(JsonTextCheck, EveryProblemThatLeavesTheScanOnItsFeetIsCollected) {
+  const std::string text = "{\"a\": 1, \"a\": 2,\n \"b\": [1e999],\n \"c\": {\"d\": 1, \"d\": 2}}";
+  const std::vector<JsonTextProblem> all = check_json_text_all(text);
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(std::make_pair(all[0].line, all[0].dotted_path()), std::make_pair(1, std::string("a")));
+  EXPECT_EQ(std::make_pair(all[1].line, all[1].dotted_path()), std::make_pair(2, std::string("b[0]")));
+  EXPECT_EQ(std::make_pair(all[2].line, all[2].dotted_path()), std::make_pair(3, std::string("c.d")));
+  const std::optional<JsonTextProblem> first = check_json_text(text);
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(first->message, all[0].message);
+  // Depth stops the scan: what came before it is kept, nothing after it is looked at.
+  const std::vector<JsonTextProblem> deep =
+      check_json_text_all("{\"a\": 1, \"a\": 2, \"b\": " + std::string(100, '[') + std::string(100, ']') + ", \"a\": 3}");
+  ASSERT_EQ(deep.size(), 2u);
+  EXPECT_NE(deep[0].message.find("written twice"), std::string::npos);
+  EXPECT_NE(deep[1].message.find("deeper than 64"), std::string::npos);
+  EXPECT_TRUE(check_json_text_all("{\"a\": [1, 2]}").empty());
+}
+
 }  // namespace
 }  // namespace hb
