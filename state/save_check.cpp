@@ -121,9 +121,23 @@ void check_date(Prefs& prefs, const PrefEntry& entry, const LocalMoment& now, co
 
 }  // namespace
 
+// A number where the game keeps text or text where it keeps a number: no reader can use it
+// (each would take its default), so it goes, and the key reads as its default from now on.
+bool check_kind(Prefs& prefs, const PrefEntry& entry, std::vector<std::string>& warnings) {
+  const std::optional<PrefKind> kind = keys::schema_kind(entry.key);
+  if (!kind || *kind == entry.kind) return true;
+  prefs.delete_key(entry.key);
+  const std::string held = entry.kind == PrefKind::integer ? "the number " + std::to_string(entry.int_value)
+                                                           : "the text \"" + entry.text_value + "\"";
+  said(warnings, "saved game: \"" + entry.key + "\" held " + held + " where the game keeps " +
+                     (*kind == PrefKind::integer ? "a number" : "text") + "; removed (it reads as its default)");
+  return false;
+}
+
 std::vector<std::string> repair_saved_state(Prefs& prefs, const LocalMoment& now, const Culture& culture) {
   std::vector<std::string> warnings;
   for (const PrefEntry& entry : prefs.entries()) {
+    if (!check_kind(prefs, entry, warnings)) continue;
     if (entry.kind == PrefKind::integer) {
       check_int(prefs, entry, warnings);
     } else {

@@ -2,9 +2,9 @@
 // values no rule of the game writes (negative cash, house 40, nine energy bars, a reward
 // clock started next year); each is brought back into its range, or a date that cannot be
 // read is removed (its readers already treat such text as never set), with one warning
-// naming the key. Every other key and value is left exactly as it is. A key holding the
-// wrong kind is left too: its readers take their default and say so, and the next write
-// replaces it. May touch: the Prefs, the log.
+// naming the key; so is a key holding the other kind (a number where the game keeps text, or
+// text where it keeps a number), which no reader can use. Every other key and value is left
+// exactly as it is. May touch: the Prefs, the log.
 #pragma once
 
 #include <string>

@@ -124,6 +124,35 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"LastEnergyFillTime_RewardVideo2", moments::write_culture(kNextYear, kCulture),
                  moments::write_culture(kNow, kCulture)}));
 
+// No reader can use a value of the other kind; it goes, and nothing else does. A key the game
+// does not know may hold anything.
+TEST(SaveCheck, AValueOfTheOtherKindIsRemovedWithOneWarningNamingTheKey) {
+  struct Case {
+    const char* key;
+    bool text;  // store text (else the number 7)
+    const char* says;
+  };
+  for (const Case& c : {Case{"Cash", true, "\"Cash\" held the text \"lots\" where the game keeps a number"},
+                        Case{"Item12", true, "\"Item12\" held the text \"lots\""},
+                        Case{"nameOfPlayer", false, "\"nameOfPlayer\" held the number 7 where the game keeps text"},
+                        Case{"sysString", false, "\"sysString\" held the number 7"}}) {
+    MemoryPrefs prefs;
+    fill_the_rest(prefs);
+    prefs.delete_key(c.key);
+    prefs.set_string("SomeoneElsesText", "x");
+    const std::vector<PrefEntry> rest = prefs.entries();
+    if (c.text) {
+      prefs.set_string(c.key, "lots");
+    } else {
+      prefs.set_int(c.key, 7);
+    }
+    const std::vector<std::string> warnings = repair_saved_state(prefs, kNow, kCulture);
+    ASSERT_EQ(warnings.size(), 1u) << c.key;
+    EXPECT_NE(warnings[0].find(c.says), std::string::npos) << warnings[0];
+    EXPECT_EQ(prefs.entries(), rest) << c.key;
+  }
+}
+
 // A stamp from a second ago is what every timer leaves behind: it is no repair.
 TEST(SaveCheck, ADateInThePastStays) {
   MemoryPrefs prefs;
