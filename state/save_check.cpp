@@ -22,7 +22,9 @@ struct IntRange {
 
 // The widest each rule of the game can write. 16 is what "CompletedLevel" holds once the
 // last house is won; the city has ten levels, so "CityModeLevelsUnlocked" reaches 10; the
-// energy meters hold five bars; "Active_Reward" is 5 once all five video rewards are taken.
+// second meter ("Energy") holds five bars and its decrease button can take it to -1; the
+// play meter ("CurrentEnergy") has no top, since the fourth video reward adds a bar to a full
+// one; "Active_Reward" is 5 once all five video rewards are taken.
 constexpr int kEnergyBars = 5;
 constexpr int kCityLevels = 10;
 constexpr int kVideoRewards = 5;
@@ -35,8 +37,8 @@ constexpr IntRange kIntRanges[] = {
     {keys::kCash, 0, INT_MAX},
     {keys::kCoins, 0, INT_MAX},
     {keys::kXP, 0, INT_MAX},
-    {keys::kCurrentEnergy, 0, kEnergyBars},
-    {keys::kEnergy, 0, kEnergyBars},
+    {keys::kCurrentEnergy, 0, INT_MAX},
+    {keys::kEnergy, -1, kEnergyBars},
     {keys::kActive_Reward, 0, kVideoRewards},
 };
 

@@ -37,8 +37,8 @@ TEST(SaveCheck, APlausibleSaveIsLeftAloneAndSaysNothing) {
   fill_the_rest(prefs);
   prefs.set_int("CompletedLevel", 16);
   prefs.set_int("RobbedHouses", 15);
-  prefs.set_int("CurrentEnergy", 5);
-  prefs.set_int("Energy", 0);
+  prefs.set_int("CurrentEnergy", 6);  // the fourth video reward on a full meter
+  prefs.set_int("Energy", -1);        // the second meter's decrease button at 0
   prefs.set_int("Cash", INT_MAX);
   prefs.set_int("Active_Reward", 5);
   prefs.set_int("CityModeLevelsUnlocked", 10);
@@ -80,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(SavedKeys, OutOfRangeInteger,
                                            IntCase{"CompletedLevel", -3, 0}, IntCase{"RobbedHouses", 40, 15},
                                            IntCase{"LevelNumber", 16, 15},
                                            IntCase{"CityModeLevelsUnlocked", 11, 10},
-                                           IntCase{"CurrentEnergy", 9, 5}, IntCase{"Energy", -2, 0},
+                                           IntCase{"CurrentEnergy", -1, 0}, IntCase{"Energy", -2, -1},
+                                           IntCase{"Energy", 9, 5},
                                            IntCase{"Energy", INT_MAX, 5}, IntCase{"Active_Reward", 6, 5},
                                            IntCase{"Item0", -1, 0}, IntCase{"Item39", -7, 0}));
 
