@@ -44,6 +44,10 @@ void ArgReader::no_value(std::string_view option) const {
   }
 }
 
+void ArgReader::once(std::string_view option) {
+  if (!seen_.emplace(option).second) throw UsageError(std::string(option) + " given twice; give it once");
+}
+
 void ArgReader::unknown(std::string_view word) const {
   if (is_option(word)) {
     throw UsageError("unknown option " + quote(word) + " for " + command_ + " (see " + command_ + " --help)");
@@ -74,6 +78,18 @@ std::uint64_t parse_seed(std::string_view option, std::string_view text) {
     throw UsageError(std::string(option) + " " + quote(text) + ": not a whole number 0 or more");
   }
   return v;
+}
+
+std::filesystem::path existing_folder(std::string_view option, std::string_view text) {
+  if (text.empty()) throw UsageError(std::string(option) + " needs a value, found an empty one");
+  const std::filesystem::path folder(text);
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(folder, ec);
+  if (!std::filesystem::exists(status)) throw UsageError(std::string(option) + " " + quote(text) + ": no such folder");
+  if (!std::filesystem::is_directory(status)) {
+    throw UsageError(std::string(option) + " " + quote(text) + ": not a folder");
+  }
+  return folder;
 }
 
 LocalMoment parse_moment(std::string_view option, std::string_view text) {

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
+#include <set>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -37,6 +39,9 @@ class ArgReader {
   std::string_view value(std::string_view option);
   // An option that takes no value was given one with '='.
   void no_value(std::string_view option) const;
+  // An option that holds one setting was given a second time: which one was meant is the
+  // user's to say, so it is refused instead of the last one silently winning.
+  void once(std::string_view option);
 
   [[noreturn]] void unknown(std::string_view word) const;
 
@@ -45,6 +50,7 @@ class ArgReader {
   std::string command_;
   std::size_t next_ = 0;
   std::optional<std::string_view> inline_value_;
+  std::set<std::string, std::less<>> seen_;
 };
 
 // Frame time in seconds, 0.0001 to 1.
@@ -54,6 +60,9 @@ std::uint64_t parse_seed(std::string_view option, std::string_view text);
 // A readable ISO 8601 moment; without an offset it is taken as UTC, so that a run does not
 // depend on the machine's time zone.
 LocalMoment parse_moment(std::string_view option, std::string_view text);
+
+// A folder the command reads from: it must exist and be a folder.
+std::filesystem::path existing_folder(std::string_view option, std::string_view text);
 
 std::string quote(std::string_view text);
 

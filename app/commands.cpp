@@ -35,12 +35,6 @@ constexpr std::string_view kHelp =
     "DIR defaults to $XDG_DATA_HOME/housebreak, else ~/.local/share/housebreak.\n"
     "Exit status: 0 done, 1 problems found, 2 wrong command line.\n";
 
-std::optional<fs::path> read_folder(ArgReader& reader, std::string_view option) {
-  const std::string_view value = reader.value(option);
-  if (value.empty()) throw UsageError(std::string(option) + " needs a value, found an empty one");
-  return fs::path(value);
-}
-
 // ---- the window mode: options and the loop live in app/window_main.cpp
 int window(std::span<const std::string_view> args, const Io& io) { return run_window_mode(args, io); }
 // ---- end of the window mode
@@ -56,7 +50,8 @@ int check_scenes_command(std::span<const std::string_view> args, const Io& io) {
                 "file, line and object path and exits 1 if there is any.\n";
       return kExitOk;
     } else if (word == "--content") {
-      content = *read_folder(reader, word);
+      reader.once(word);
+      content = existing_folder(word, reader.value(word));
     } else {
       reader.unknown(word);
     }
@@ -81,7 +76,9 @@ int events_command(std::span<const std::string_view> args, const Io& io) {
                 "Prints the analytics events recorded in DIR, one a line: time, name.\n";
       return kExitOk;
     } else if (word == "--data-dir") {
-      folder = read_folder(reader, word);
+      // events only reads: a folder that is not there is a mistyped name, not an empty log.
+      reader.once(word);
+      folder = existing_folder(word, reader.value(word));
     } else {
       reader.unknown(word);
     }
@@ -117,6 +114,7 @@ int dispatch(std::span<const std::string_view> args, const Io& io) {
     return kExitOk;
   }
   if (first == "--version") {
+    if (!rest.empty()) throw UsageError("unexpected word " + quote(rest.front()) + " after --version");
     io.out << kVersion << '\n';
     return kExitOk;
   }

@@ -41,6 +41,7 @@
 #include "platform/ui/sprite.h"
 #include "platform/ui/ui_system.h"
 #include "rewards/register_rewards.h"
+#include "state/save_check.h"
 #include "state/register_types.h"
 
 namespace hb::app {
@@ -92,6 +93,8 @@ Engine::Engine(const EngineOptions& options)
   open_store(options);
   world_ = std::make_unique<World>(*prefs_, options.seed);
   world_->set_clock(on_system_clock_ ? static_cast<const Clock&>(system_clock_) : clock_);
+  // Before any component reads it: a hand-edited value is put right once, with one warning.
+  repair_saved_state(*prefs_, world_->clock().now(), Culture::from_environment());
   install_services(options);
 }
 

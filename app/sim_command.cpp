@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -87,14 +88,6 @@ std::string read_capped(std::istream& in, const std::string& where) {
   return text;
 }
 
-// The script's text; throws UsageError when the file cannot be read or is too long.
-std::string read_script(const std::string& where, std::istream& in) {
-  if (where == "-") return read_capped(in, where);
-  std::ifstream file(where, std::ios::binary);
-  if (!file) throw UsageError("--script " + quote(where) + ": cannot open the file");
-  return read_capped(file, where);
-}
-
 bool start_scene(Engine& engine, const std::string& scene, std::ostream& err) {
   const std::vector<std::string> problems = sim::load_start_scene(engine.world(), scene);
   if (problems.empty()) return true;
@@ -135,6 +128,15 @@ int run_parsed(const SimOptions& options, const Io& io) {
 
 }  // namespace
 
+std::string read_script(const std::string& where, std::istream& in) {
+  if (where == "-") return read_capped(in, where);
+  std::error_code ec;
+  if (std::filesystem::is_directory(where, ec)) throw UsageError("--script " + quote(where) + ": a folder, not a script file");
+  std::ifstream file(where, std::ios::binary);
+  if (!file) throw UsageError("--script " + quote(where) + ": cannot open the file");
+  return read_capped(file, where);
+}
+
 SimOptions parse_sim_options(std::span<const std::string_view> args) {
   SimOptions options;
   ArgReader reader(args, "housebreak sim");
@@ -142,7 +144,10 @@ SimOptions parse_sim_options(std::span<const std::string_view> args) {
     const std::string_view word = reader.next();
     if (word == "--help" || word == "-h") {
       options.help = true;
-    } else if (word == "--dt") {
+      continue;
+    }
+    if (word != "--dump") reader.once(word);
+    if (word == "--dt") {
       options.engine.frame_time = parse_frame_time(word, reader.value(word));
     } else if (word == "--seed") {
       options.engine.seed = parse_seed(word, reader.value(word));
@@ -151,7 +156,7 @@ SimOptions parse_sim_options(std::span<const std::string_view> args) {
     } else if (word == "--data-dir") {
       options.engine.data_dir = non_empty(word, reader.value(word));
     } else if (word == "--content") {
-      options.engine.content_dir = non_empty(word, reader.value(word));
+      options.engine.content_dir = existing_folder(word, reader.value(word));
     } else if (word == "--scene") {
       options.scene = non_empty(word, reader.value(word));
     } else if (word == "--script") {

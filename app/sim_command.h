@@ -5,6 +5,7 @@
 // --data-dir, the script file, stdin, the content folder (read only).
 #pragma once
 
+#include <iosfwd>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,6 +28,10 @@ struct SimOptions {
 
 // Throws UsageError naming the option and the value.
 SimOptions parse_sim_options(std::span<const std::string_view> args);
+
+// The script's text, from the file where or from in when where is "-"; throws UsageError
+// (naming --script and the file) when it cannot be read, is a folder or is too long.
+std::string read_script(const std::string& where, std::istream& in);
 
 // args are the words after "sim".
 int run_sim(std::span<const std::string_view> args, const Io& io);

@@ -3,13 +3,12 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <ostream>
 
 #include "app/cli.h"
 #include "app/engine.h"
+#include "app/sim_command.h"
 #include "app/sim_runner.h"
 #include "platform/backend/sdl/window_host.h"
 #include "platform/services/data_dir.h"
@@ -54,11 +53,7 @@ std::string first_scene(World& world) {
 // Sets the scene up for a look or a screenshot: the script's report goes to the output as in
 // `housebreak sim`, and a script that fails or stops keeps the window shut.
 bool play_script(Engine& engine, const std::filesystem::path& file, const Io& io) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw UsageError("--script " + quote(file.string()) + ": cannot open the file");
-  std::ostringstream text;
-  text << in.rdbuf();
-  const sim::Script script = sim::parse_script(text.str());
+  const sim::Script script = sim::parse_script(read_script(file.string(), io.in));
   if (!script.ok()) {
     sim::report_bad_script(script, io.out);
     return false;
@@ -105,6 +100,9 @@ std::string non_empty(std::string_view option, std::string_view value) {
 }
 
 int play(const WindowModeOptions& options, const Io& io) {
+  // A wrong --data-dir is the command line's fault: said before any window opens.
+  const DataDir dir = resolve_data_dir(options.data_dir);
+  if (!dir.ok()) throw UsageError("--data-dir: " + dir.error);
   sdl::WindowConfig config;
   config.size = options.size;
   config.fullscreen = options.fullscreen;
@@ -124,8 +122,6 @@ int play(const WindowModeOptions& options, const Io& io) {
 #else
   engine_options.repeatable_async_loads = false;  // a player's disk may take its time
 #endif
-  const DataDir dir = resolve_data_dir(options.data_dir);
-  if (!dir.ok()) throw UsageError("--data-dir: " + dir.error);
   engine_options.data_dir = dir.path;
   engine_options.system_clock = true;  // energy and daily rewards follow the player's real days
   engine_options.audio_output = [&host] { return host->take_audio_output(); };
@@ -165,7 +161,10 @@ WindowModeOptions parse_window_options(std::span<const std::string_view> args) {
     const std::string_view word = reader.next();
     if (word == "--help" || word == "-h") {
       options.help = true;
-    } else if (word == "--data-dir") {
+      continue;
+    }
+    reader.once(word);
+    if (word == "--data-dir") {
       options.data_dir = non_empty(word, reader.value(word));
     } else if (word == "--scene") {
       options.scene = non_empty(word, reader.value(word));
@@ -180,7 +179,9 @@ WindowModeOptions parse_window_options(std::span<const std::string_view> args) {
       options.after = parse_seconds(word, reader.value(word));
       after_given = true;
     } else if (word == "--measure") {
-      options.measure = parse_seconds(word, reader.value(word));
+      const std::string_view text = reader.value(word);
+      options.measure = parse_seconds(word, text);
+      if (*options.measure <= 0) throw UsageError("--measure " + quote(text) + ": a measure needs more than 0 seconds of play");
     } else if (word == "--script") {
       options.script = non_empty(word, reader.value(word));
     } else if (word == "--debug") {
@@ -191,6 +192,14 @@ WindowModeOptions parse_window_options(std::span<const std::string_view> args) {
     }
   }
   if (after_given && !options.screenshot) throw UsageError("--after needs --screenshot FILE");
+  // Found only after the whole play otherwise.
+  std::error_code ec;
+  if (options.screenshot && std::filesystem::is_directory(*options.screenshot, ec)) {
+    throw UsageError("--screenshot " + quote(options.screenshot->string()) + ": a folder, not a file name");
+  }
+  if (options.script && std::filesystem::is_directory(*options.script, ec)) {
+    throw UsageError("--script " + quote(options.script->string()) + ": a folder, not a script file");
+  }
   if (options.screenshot && options.measure) throw UsageError("--screenshot and --measure cannot be used together");
   return options;
 }

@@ -21,6 +21,9 @@ import subprocess
 import sys
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from economy_data import EconomyDataError, read_economy, read_loot_kinds  # noqa: E402
+
 ROOT = Path(__file__).resolve().parent.parent
 ECONOMY = ROOT / "content" / "economy.json"
 LOOT = ROOT / "content" / "loot_kinds.json"
@@ -30,13 +33,6 @@ HOUSES = range(1, 16)
 
 class EconomyError(Exception):
     pass
-
-
-def load_json(path):
-    try:
-        return json.loads(path.read_text())
-    except (OSError, ValueError) as e:
-        raise EconomyError(f"{path.relative_to(ROOT)}: {e}") from e
 
 
 def scene_tree(exe, scene):
@@ -76,7 +72,11 @@ def read_house(exe, house):
 
 
 def gather(exe):
-    data = {"economy": load_json(ECONOMY), "kinds": load_json(LOOT)["kinds"],
+    try:
+        economy, kinds = read_economy(ECONOMY), read_loot_kinds(LOOT)
+    except EconomyDataError as e:
+        raise EconomyError(str(e)) from None
+    data = {"economy": economy, "kinds": kinds,
             "houses": [read_house(exe, h) for h in HOUSES]}
     for h in data["houses"]:
         if h["xp"] != data["economy"]["xp_per_house"]:

@@ -260,6 +260,19 @@ PATTERNS = {
     "door": pattern_door,
 }
 COLORS_NEEDED = {"bricks": 3}
+# The settings each pattern reads besides name, pattern, size, colors and caption. A count of
+# rows, tiles, stripes or threads must divide the size, or the last row would fall outside
+# the picture (and it would not tile); each cell keeps at least 4 pixels.
+DIVIDES_SIZE = "divides"
+SETTINGS = {
+    "noise": {"scale": (int, 1, 512), "speckle": (float, 0.0, 1.0)},
+    "planks": {"rows": DIVIDES_SIZE},
+    "tiles": {"count": DIVIDES_SIZE},
+    "bricks": {"rows": DIVIDES_SIZE, "per_row": DIVIDES_SIZE},
+    "wallpaper": {"stripes": DIVIDES_SIZE},
+    "weave": {"thread": DIVIDES_SIZE},
+}
+BASE_KEYS = {"name", "pattern", "size", "colors", "caption"}
 
 
 # ---------------------------------------------------------------- PNG
@@ -296,7 +309,7 @@ def check_entry(index, entry, seen):
     if name in seen:
         fail(name, "the name is used twice")
     seen.add(name)
-    if entry.get("pattern") not in PATTERNS:
+    if not isinstance(entry.get("pattern"), str) or entry["pattern"] not in PATTERNS:
         fail(name, f'"pattern" must be one of {", ".join(sorted(PATTERNS))}')
     if entry.get("size") not in SIZES:
         fail(name, f'"size" must be one of {", ".join(map(str, SIZES))}')
@@ -308,6 +321,30 @@ def check_entry(index, entry, seen):
         check_color(name, c)
     if not isinstance(entry.get("caption"), str) or not entry["caption"]:
         fail(name, '"caption" must say what the picture is')
+    check_settings(name, entry)
+
+
+def is_whole(v):
+    return isinstance(v, int) and not isinstance(v, bool)
+
+
+def check_settings(name, entry):
+    settings = SETTINGS.get(entry["pattern"], {})
+    for key in sorted(set(entry) - BASE_KEYS):
+        if key not in settings:
+            known = ", ".join(sorted(settings)) or "none"
+            fail(name, f'unknown setting "{key}" for the {entry["pattern"]} pattern (its settings: {known})')
+        v, rule, size = entry[key], settings[key], entry["size"]
+        if rule == DIVIDES_SIZE:
+            if not (is_whole(v) and v > 0 and size % v == 0 and size // v >= 4):
+                fail(name, f'"{key}" must be a whole number that divides the size {size} '
+                           f"into cells of 4 pixels or more, found {json.dumps(v)}")
+        else:
+            kind, least, most = rule
+            ok = is_whole(v) if kind is int else isinstance(v, (int, float)) and not isinstance(v, bool)
+            if not ok or not least <= v <= most:
+                what = "a whole number" if kind is int else "a number"
+                fail(name, f'"{key}" must be {what} from {least} to {most}, found {json.dumps(v)}')
 
 
 def load_list(path):
@@ -320,7 +357,10 @@ def load_list(path):
         raise MaterialError(f"{path}: the list must be a JSON array of materials")
     seen = set()
     for i, entry in enumerate(entries):
-        check_entry(i, entry, seen)
+        try:
+            check_entry(i, entry, seen)
+        except MaterialError as e:
+            raise MaterialError(f"{path}: entry {i}: {e}") from None
     total = sum(gpu_bytes(e["size"]) for e in entries)
     if total > BUDGET_BYTES:
         raise MaterialError(f"{path}: the pictures need {total} bytes on the GPU, over the budget of {BUDGET_BYTES}")

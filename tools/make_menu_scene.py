@@ -24,6 +24,7 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from economy_data import EconomyDataError, read_economy, read_loot_kinds  # noqa: E402
 from make_menu_pictures import card_picture  # noqa: E402  (the card pictures the picture tool draws)
 from scene_parts import (DANGER, DIM, GOLD, INK, PANEL, PRIMARY, SECONDARY, VEIL, band, button, call,  # noqa: E402
                          fill, image, label, node, rect, text, write_or_check)
@@ -32,7 +33,10 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 OUT = ROOT / "content" / "scenes" / "main_menu.json"
 LOOT = ROOT / "content" / "loot_kinds.json"
 # Prices, the tool each house needs and the rewards: the economy, kept in one file.
-ECONOMY = json.loads((ROOT / "content" / "economy.json").read_text())
+try:
+    ECONOMY = read_economy(ROOT / "content" / "economy.json")
+except EconomyDataError as e:
+    sys.exit(f"make_menu_scene: {e}")
 LINKS = ROOT / "content" / "settings" / "links.json"
 
 
@@ -523,7 +527,10 @@ def confirmation(name, question, detail, yes_calls, no_calls, yes="YES", no="NO"
 def loot_kinds():
     """(name, sale price, picture or None) of each kind; a kind whose picture the picture tool
     could not draw keeps a plain swatch."""
-    kinds = json.loads(LOOT.read_text())["kinds"]
+    try:
+        kinds = read_loot_kinds(LOOT)
+    except EconomyDataError as e:
+        sys.exit(f"make_menu_scene: {e}")
     pictures = ROOT / "content" / "pictures"
     return [(k["name"], k["price"], k["picture"] if (pictures / (k["picture"] + ".png")).exists() else None)
             for k in kinds]

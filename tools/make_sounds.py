@@ -33,6 +33,10 @@ class SoundError(Exception):
     """A sound that could not be made; the message names it."""
 
 
+KEYS = ("name", "kind", "caption", "source", "warning", "music", "text", "voice", "pitch", "speed", "sox", "mix",
+        "post")
+
+
 def fail(name, message):
     raise SoundError(f"sound '{name}': {message}")
 
@@ -58,6 +62,17 @@ def check_entry(index, entry, seen):
             fail(name, 'a voice needs "text"')
     else:
         fail(name, f'kind "{entry["kind"]}" is neither "effect" nor "voice"')
+    # The game's reader refuses any other key; refused here first, before minutes of making.
+    for key in entry:
+        if key not in KEYS:
+            fail(name, f'unknown key "{key}" (keys: {", ".join(KEYS)})')
+    for key in ("post", "voice"):
+        if key in entry and not isinstance(entry[key], str):
+            fail(name, f'"{key}" must be a string, found {json.dumps(entry[key])}')
+    for key, (least, most) in (("pitch", (0, 99)), ("speed", (80, 450))):
+        v = entry.get(key, least)
+        if not isinstance(v, int) or isinstance(v, bool) or not least <= v <= most:
+            fail(name, f'"{key}" must be a whole number from {least} to {most}, found {json.dumps(v)}')
 
 
 def run(name, command):

@@ -94,8 +94,9 @@ Json parse_text(std::string_view text, const std::string& file) {
   }
   try {
     return Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    throw AssetError(file + ":" + json_syntax_message(e.what(), e.byte, text));
   } catch (const Json::exception& e) {
-    // Syntax errors, and the rest the parser throws: a number too large for a double, say.
     throw AssetError(file + ": " + e.what());
   }
 }

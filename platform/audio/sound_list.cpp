@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include "platform/core/json_text_check.h"
 
@@ -57,6 +58,7 @@ class EntryReader {
 
   SoundEntry read() const {
     if (!j_.is_object()) fail("must be an object");
+    check_keys();
     SoundEntry e;
     e.name = text("name");
     if (!valid_name(e.name)) fail("name \"" + e.name + "\" may use only a-z, 0-9 and _");
@@ -78,6 +80,18 @@ class EntryReader {
   }
 
  private:
+  // A misspelt optional key ("warnign") would otherwise drop its setting without a word.
+  void check_keys() const {
+    static constexpr std::string_view kKeys[] = {"name", "kind", "caption", "source", "warning", "music", "text",
+                                                 "voice", "pitch", "speed", "sox", "mix", "post"};
+    for (const auto& [key, value] : j_.items()) {
+      if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys)) {
+        fail("unknown key \"" + key + "\" (keys: name, kind, caption, source, warning, music, text, voice, pitch, "
+             "speed, sox, mix, post)");
+      }
+    }
+  }
+
   const Json& j_;
   std::string where_;
 };
@@ -94,7 +108,9 @@ SoundList SoundList::parse(std::string_view json_text, std::string_view where) {
   Json j;
   try {
     j = Json::parse(json_text);
-  } catch (const Json::exception& e) {  // a syntax error, or a number too large for a double
+  } catch (const Json::parse_error& e) {
+    throw SoundListError(std::string(where) + ":" + json_syntax_message(e.what(), e.byte, json_text));
+  } catch (const Json::exception& e) {
     throw SoundListError(std::string(where) + ": " + e.what());
   }
   if (!j.is_object() || !j.contains("sounds") || !j["sounds"].is_array())

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <map>
 #include <tuple>
 
@@ -35,11 +37,32 @@ std::pair<int, int> line_column(std::string_view text, std::size_t offset) {
 // Where a bare word ends.
 bool is_delimiter(char c) { return std::string_view(",]}: \t\r\n/\"{[").find(c) != std::string_view::npos; }
 
+// A number literal beyond what a double holds: the JSON reader would throw without saying
+// where it was.
+bool overflows(std::string_view word) {
+  const bool numeric = !word.empty() && (std::isdigit(static_cast<unsigned char>(word[0])) ||
+                                         (word[0] == '-' && word.size() > 1));
+  if (!numeric) return false;
+  const std::string copy(word);
+  char* end = nullptr;
+  const double v = std::strtod(copy.c_str(), &end);
+  return end == copy.c_str() + copy.size() && std::isinf(v);
+}
+
 class Scanner {
  public:
   Scanner(std::string_view text, int max_depth) : text_(text), max_depth_(max_depth) {}
 
-  std::optional<JsonTextProblem> run() {
+  // Stops at the first problem unless every_key: then keys written twice and numbers too large
+  // are collected and the scan goes on (they change nothing about where it stands).
+  std::vector<JsonTextProblem> run(bool every_key) {
+    every_key_ = every_key;
+    if (std::optional<JsonTextProblem> fatal = scan()) found_.push_back(std::move(*fatal));
+    return std::move(found_);
+  }
+
+ private:
+  std::optional<JsonTextProblem> scan() {
     // The JSON reader takes a NUL for the end of the text and would load the part before it
     // as if it were the whole file.
     if (const std::size_t nul = text_.find('\0'); nul != std::string_view::npos) {
@@ -83,21 +106,38 @@ class Scanner {
           auto [it, fresh] = top.keys.emplace(*token, start);
           if (!fresh) {
             const int first_line = line_column(text_, it->second).first;
-            return problem(start, path_here(), "the key \"" + *token + "\" is written twice in one object (first on line " +
-                                                   std::to_string(first_line) + "); one of them is a mistake");
+            if (std::optional<JsonTextProblem> stop = note(problem(start, path_here(), "the key \"" + *token +
+                "\" is written twice in one object (first on line " + std::to_string(first_line) +
+                "); one of them is a mistake"))) {
+              return stop;
+            }
           }
         }
       } else {
         // A bare word (a number, true, null) or a stray byte (a lone '/'): at least one
         // byte is stepped over, or the scan would stand still on it for ever.
+        const std::size_t start = pos_;
         ++pos_;
         while (pos_ < text_.size() && !is_delimiter(text_[pos_])) ++pos_;
+        const std::string_view word = text_.substr(start, pos_ - start);
+        if (overflows(word)) {
+          if (std::optional<JsonTextProblem> stop = note(problem(start, path_here(), "the number " + std::string(word) +
+                " is too large to hold (the most is about 1.8e308)"))) {
+            return stop;
+          }
+        }
       }
     }
     return std::nullopt;
   }
 
- private:
+  // A problem the scan can go on past: kept when every one is wanted, else the scan stops.
+  std::optional<JsonTextProblem> note(JsonTextProblem p) {
+    if (!every_key_) return p;
+    found_.push_back(std::move(p));
+    return std::nullopt;
+  }
+
   // False at the end of the text.
   bool skip_space() {
     while (pos_ < text_.size()) {
@@ -159,6 +199,8 @@ class Scanner {
 
   std::string_view text_;
   int max_depth_;
+  bool every_key_ = false;
+  std::vector<JsonTextProblem> found_;
   std::size_t pos_ = 0;
   std::vector<Level> stack_;
 };
@@ -193,8 +235,21 @@ std::string JsonTextProblem::slashed_path() const {
   return out.empty() ? "/" : out;
 }
 
+std::string json_syntax_message(std::string_view what, std::size_t byte, std::string_view text) {
+  const auto [line, column] = line_column(text, byte > 0 ? byte - 1 : 0);
+  const std::size_t syntax = what.find("syntax error");
+  if (syntax != std::string_view::npos) what = what.substr(syntax);
+  return std::to_string(line) + ":" + std::to_string(column) + ": malformed JSON: " + std::string(what);
+}
+
 std::optional<JsonTextProblem> check_json_text(std::string_view text, int max_depth) {
-  return Scanner(text, max_depth).run();
+  std::vector<JsonTextProblem> found = Scanner(text, max_depth).run(false);
+  if (found.empty()) return std::nullopt;
+  return std::move(found.front());
+}
+
+std::vector<JsonTextProblem> check_json_text_all(std::string_view text, int max_depth) {
+  return Scanner(text, max_depth).run(true);
 }
 
 }  // namespace hb

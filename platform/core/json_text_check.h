@@ -1,5 +1,5 @@
 // A look at JSON text before it is parsed: nesting deeper than the content files can need,
-// and an object that names the same key twice. Every reader of our JSON data (scenes, prefabs,
+// an object that names the same key twice, and a number too large for any field. Every reader of our JSON data (scenes, prefabs,
 // the catalogue, animation clips and controllers, the sound list) asks this first, so that a
 // file nested thousands deep is refused instead of overflowing the stack of whatever walks it
 // recursively, and a key written twice is refused like a typo instead of the last one winning.
@@ -39,5 +39,12 @@ struct JsonTextProblem {
 // the parser to report: the check stops quietly where the text stops making sense. Comments
 // (// and /* */) are skipped, as the scene reader allows them.
 std::optional<JsonTextProblem> check_json_text(std::string_view text, int max_depth = kMaxJsonDepth);
+// Every key written twice and every number too large, in reading order, and then the NUL or
+// depth problem that stopped the scan if there was one: for a checker that reports them all.
+std::vector<JsonTextProblem> check_json_text_all(std::string_view text, int max_depth = kMaxJsonDepth);
+
+// The JSON reader's syntax error (its what() and byte) as "LINE:COLUMN: malformed JSON: ...",
+// without the reader's own "[json.exception...] parse error at ..." tag.
+std::string json_syntax_message(std::string_view what, std::size_t byte, std::string_view text);
 
 }  // namespace hb

@@ -63,9 +63,17 @@ class Checker {
     report_.checked.push_back(file);
     SceneDescription description = parse_scene_file(file, content_dir_ / "prefabs");
     if (entry && description.ok() && description.name != entry->name) {
-      add({SceneProblem{file.string(), 0, 0, "", "",
-                        "the file holds scene \"" + description.name + "\", but the catalogue lists it as \"" +
-                            entry->name + "\""}});
+      SceneProblem p{file.string(), 0, 0, "", "",
+                     "the file holds scene \"" + description.name + "\", but the catalogue lists it as \"" +
+                         entry->name + "\""};
+      if (!description.files.empty()) {
+        const SourceFile& source = *description.files.front();
+        const SourceFile::Position at = source.locate(&source.doc().at("scene"));
+        p.line = at.line;
+        p.column = at.column;
+        p.json_path = at.json_path;
+      }
+      add({std::move(p)});
     }
     verify(std::move(description), file);
   }

@@ -234,10 +234,11 @@ class Parser {
 
   const SourceFile* load_text(const std::string& label, std::string text) {
     // Before parsing: everything that walks the document (positions, objects, checks) recurses.
-    if (std::optional<JsonTextProblem> bad = check_json_text(text)) {
-      out_.problems.push_back(SceneProblem{label, bad->line, bad->column, bad->dotted_path(), "", bad->message});
-      return nullptr;
+    const std::vector<JsonTextProblem> bad = check_json_text_all(text);
+    for (const JsonTextProblem& p : bad) {
+      out_.problems.push_back(SceneProblem{label, p.line, p.column, p.dotted_path(), "", p.message});
     }
+    if (!bad.empty()) return nullptr;
     Json doc;
     try {
       doc = Json::parse(text, nullptr, true, /*ignore_comments=*/true);
@@ -782,6 +783,46 @@ const CatalogueEntry* SceneCatalogue::find(std::string_view name) const {
   return nullptr;
 }
 
+namespace {
+
+// Build indexes above this are a typo, not a game's worth of scenes.
+constexpr std::int64_t kMaxBuildIndex = 9999;
+
+struct CatalogueFault {
+  const Json* node;  // where the message points
+  std::string message;
+};
+
+// The first thing wrong with one entry of {"index": N, "name": NAME, "file": FILE}, said
+// precisely enough to mend it.
+std::optional<CatalogueFault> catalogue_entry_fault(const Json& entry) {
+  if (!entry.is_object()) {
+    return CatalogueFault{&entry, std::string("expected {\"index\": N, \"name\": NAME, \"file\": FILE}, found ") + kind_of(entry)};
+  }
+  for (const auto& [key, value] : entry.items()) {
+    if (key != "index" && key != "name" && key != "file") {
+      return CatalogueFault{&value, "unknown key \"" + key + "\" (keys: index, name, file)"};
+    }
+  }
+  for (const char* key : {"index", "name", "file"}) {
+    if (!entry.contains(key)) return CatalogueFault{&entry, std::string("no \"") + key + "\""};
+  }
+  const Json& index = entry["index"];
+  if (!index.is_number_integer() || index.get<std::int64_t>() < 0 || index.get<std::int64_t>() > kMaxBuildIndex) {
+    return CatalogueFault{&index, "\"index\" must be a whole number 0 to " + std::to_string(kMaxBuildIndex) +
+                                      ", found " + index.dump()};
+  }
+  for (const char* key : {"name", "file"}) {
+    const Json& text = entry[key];
+    if (!text.is_string() || text.get<std::string>().empty()) {
+      return CatalogueFault{&text, std::string("\"") + key + "\" must be a non-empty string, found " + text.dump()};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 SceneCatalogue read_catalogue(const std::filesystem::path& catalogue_file) {
   SceneCatalogue catalogue;
   SceneDescription scratch;
@@ -801,15 +842,8 @@ SceneCatalogue read_catalogue(const std::filesystem::path& catalogue_file) {
     return catalogue;
   }
   for (const Json& entry : doc) {
-    const bool shaped = entry.is_object() && entry.size() == 3 && entry.contains("index") &&
-                        entry["index"].is_number_integer() && entry["index"].get<std::int64_t>() >= 0 &&
-                        entry["index"].get<std::int64_t>() < 10000 && entry.contains("name") &&
-                        entry["name"].is_string() && !entry["name"].get<std::string>().empty() &&
-                        entry.contains("file") && entry["file"].is_string() &&
-                        !entry["file"].get<std::string>().empty();
-    if (!shaped) {
-      add_problem(&entry, "a catalogue entry is {\"index\": N >= 0, \"name\": NAME, \"file\": FILE}, found " +
-                              entry.dump());
+    if (const std::optional<CatalogueFault> fault = catalogue_entry_fault(entry)) {
+      add_problem(fault->node, "catalogue entry: " + fault->message);
       continue;
     }
     CatalogueEntry e{entry["index"].get<int>(), entry["name"].get<std::string>(),

@@ -85,7 +85,23 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCommandLine{{"check-scenes", "--content"}, "--content needs a value"},
                       BadCommandLine{{"--data-dir"}, "--data-dir needs a value"},
                       BadCommandLine{{"--frobnicate"}, "unknown option \"--frobnicate\""},
-                      BadCommandLine{{"play"}, "unknown command \"play\""}));
+                      BadCommandLine{{"play"}, "unknown command \"play\""},
+                      BadCommandLine{{"--version", "--data-dir"}, "unexpected word \"--data-dir\" after --version"},
+                      BadCommandLine{{"sim", "--dt", "nan"}, "--dt \"nan\""},
+                      BadCommandLine{{"sim", "--dt", "1e999"}, "--dt \"1e999\""},
+                      BadCommandLine{{"sim", "--seed", "1e3"}, "--seed \"1e3\""},
+                      BadCommandLine{{"sim", "--now", "2026-01-01T09:00:00+99:00"}, "--now \"2026-01-01T09:00:00+99:00\""},
+                      BadCommandLine{{"sim", "--dt", "0.1", "--dt=0.2"}, "--dt given twice"},
+                      BadCommandLine{{"sim", "--scene", "1", "--scene", "2"}, "--scene given twice"},
+                      BadCommandLine{{"sim", "--content", "/no/such/content"}, "--content \"/no/such/content\": no such folder"},
+                      BadCommandLine{{"sim", "--content", kSimContent + "/scenes/lobby.json"}, "lobby.json\": not a folder"},
+                      BadCommandLine{{"sim", "--script", kSimContent}, "--script \"" + kSimContent + "\": a folder"},
+                      BadCommandLine{{"sim", "--data-dir", kSimContent + "/scenes/lobby.json"}, "lobby.json\": it exists and is not a folder"},
+                      BadCommandLine{{"check-scenes", "--content", "/no/such/content"}, "--content \"/no/such/content\": no such folder"},
+                      BadCommandLine{{"check-scenes", "--content", kSimContent, "--content", kSimContent}, "--content given twice"},
+                      BadCommandLine{{"events", "--data-dir", "/no/such/data"}, "--data-dir \"/no/such/data\": no such folder"},
+                      BadCommandLine{{"events", "--data-dir", kSimContent + "/scenes/lobby.json"}, "lobby.json\": not a folder"},
+                      BadCommandLine{{"--data-dir", kSimContent + "/scenes/lobby.json"}, "lobby.json\": it exists and is not a folder"}));
 
 TEST(CommandLine, HelpAndVersionExitZero) {
   const Ran help = run_words({"--help"});
@@ -213,6 +229,25 @@ TEST(SimCommand, ADamagedSaveIsSetAsideSaidOnStderrAndPlayStartsFresh) {
   EXPECT_TRUE(kept);
 }
 
+// A hand-edited save: the value out of range is put right with one warning naming its key,
+// before any script line reads it, and the rest of the save plays on untouched.
+TEST(SimCommand, AHandEditedSaveValueIsClampedWithOneWarningAndTheRestKept) {
+  test::TempDir dir;
+  {
+    SqlitePrefsOpen opened = SqlitePrefs::open(dir / std::string(kPrefsFileName));
+    opened.store->set_int("Cash", -50);
+    opened.store->set_int("XP", 120);
+    opened.store->set_string("nameOfPlayer", "Bo");
+  }
+  testing::internal::CaptureStderr();
+  const Ran ran = run_words({"sim", "--data-dir", dir.path().string(), "--script", "-"},
+                            "expect pref int Cash 0\nexpect pref int XP 120\nexpect pref string nameOfPlayer Bo\n");
+  const std::string stderr_text = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ran.status, 0) << ran.out;
+  EXPECT_EQ(std::count(stderr_text.begin(), stderr_text.end(), '\n'), 1) << stderr_text;
+  EXPECT_NE(stderr_text.find("\"Cash\" held -50"), std::string::npos) << stderr_text;
+}
+
 // A data folder the game cannot write (a read-only disk or folder) used to stop the run; it
 // plays on from the saved values in memory, says so once, and writes nothing there.
 TEST(SimCommand, AReadOnlyDataFolderPlaysInMemoryFromTheSavedValuesAndSaysSoOnce) {
@@ -268,6 +303,16 @@ TEST(EventsCommand, ADamagedLineIsNamedAndTheRestPrinted) {
   EXPECT_EQ(ran.status, 1);
   EXPECT_NE(ran.out.find("Good Event"), std::string::npos);
   EXPECT_NE(ran.err.find(":2:"), std::string::npos) << ran.err;
+}
+
+TEST(EventsCommand, AFolderWhereTheLogShouldBeIsAProblemNotAnEmptyLog) {
+  test::TempDir dir;
+  fs::create_directory(dir / std::string(kEventLogFileName));
+  const Ran ran = run_words({"events", "--data-dir", dir.path().string()});
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_NE(ran.err.find(std::string(kEventLogFileName) + ": a folder stands where the event log should be"),
+            std::string::npos)
+      << ran.err;
 }
 
 TEST(CheckScenesCommand, PassesGoodContentAndNamesEachProblem) {

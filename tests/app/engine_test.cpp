@@ -154,7 +154,7 @@ TEST(Engine, ADamagedStoreIsMovedAsideAndSaidSoInTheFoldersLog) {
 
 TEST(SimOptions, EveryOptionReachesTheRun) {
   const std::vector<std::string_view> args{"--dt", "0.02", "--seed=42", "--now", "2026-05-01T08:00:00+01:00",
-                                           "--data-dir", "/tmp/somewhere", "--content", "c", "--scene", "3",
+                                           "--data-dir", "/tmp/somewhere", "--content", HB_TEST_DATA_DIR "/sim", "--scene", "3",
                                            "--script", "-", "--dump", "tree"};
   const SimOptions options = parse_sim_options(args);
   EXPECT_DOUBLE_EQ(options.engine.frame_time, 0.02);
@@ -162,7 +162,7 @@ TEST(SimOptions, EveryOptionReachesTheRun) {
   ASSERT_TRUE(options.engine.start_time);
   EXPECT_EQ(to_iso_text(*options.engine.start_time), "2026-05-01T08:00:00.0000000+01:00");
   EXPECT_EQ(options.engine.data_dir, std::filesystem::path("/tmp/somewhere"));
-  EXPECT_EQ(options.engine.content_dir, std::filesystem::path("c"));
+  EXPECT_EQ(options.engine.content_dir, std::filesystem::path(HB_TEST_DATA_DIR "/sim"));
   EXPECT_EQ(options.scene, "3");
   EXPECT_EQ(options.script, "-");
   EXPECT_TRUE(options.dump_tree);

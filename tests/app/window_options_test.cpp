@@ -6,6 +6,7 @@
 
 #include "app/cli.h"
 #include "app/window_main.h"
+#include "hb_test_paths.h"
 
 namespace hb::app {
 namespace {
@@ -62,7 +63,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadWindowLine{{"--screenshot", ""}, "--screenshot needs a value"},
                       BadWindowLine{{"--script"}, "--script needs a value"},
                       BadWindowLine{{"--fullscreen=yes"}, "--fullscreen takes no value"},
-                      BadWindowLine{{"--fps"}, "unknown option \"--fps\""}));
+                      BadWindowLine{{"--fps"}, "unknown option \"--fps\""},
+                      BadWindowLine{{"--measure", "0"}, "--measure \"0\": a measure needs more than 0"},
+                      BadWindowLine{{"--measure", "nan"}, "--measure \"nan\""},
+                      BadWindowLine{{"--window", "1e3x720"}, "--window \"1e3x720\""},
+                      BadWindowLine{{"--scene", "1", "--scene=2"}, "--scene given twice"},
+                      BadWindowLine{{"--debug", "--debug"}, "--debug given twice"},
+                      BadWindowLine{{"--screenshot", HB_TEST_DATA_DIR}, "--screenshot \"" HB_TEST_DATA_DIR "\": a folder"},
+                      BadWindowLine{{"--script", HB_TEST_DATA_DIR}, "--script \"" HB_TEST_DATA_DIR "\": a folder"}));
 
 }  // namespace
 }  // namespace hb::app

@@ -362,6 +362,10 @@ class Overlays(unittest.TestCase):
             ('{ "overides": {} }', 1, 3, "unknown overlay key \"overides\""),
             ('{\n  "objects": [ { "name": "A" }\n  "x" ] }', 3, 3, "',' or the end of the list or object expected"),
             ('{ "objects": [], "objects": [] }', 1, 18, "appears twice"),
+            # The standard reader takes these for infinity and NaN; the writer then crashed.
+            ('{\n  "overrides": { "House": { "position": [0, 1e999, 0] } } }', 2, 45, "the number 1e999 is not a finite"),
+            ('{ "overrides": { "House": { "CollectableScript": { "itemNo": NaN } } } }', 1, 62, "the number NaN is not"),
+            ('{ "objects": [ { "name": "A", "position": [-Infinity, 0, 0] } ] }', 1, 44, "the number -Infinity"),
         ]
         for text, line, col, words in cases:
             with self.subTest(words):

@@ -86,7 +86,7 @@ class Campaign(unittest.TestCase):
 
 class RealData(unittest.TestCase):
     def test_every_house_has_a_tool_entry_and_every_word_a_tool(self):
-        data = econ.load_json(econ.ECONOMY)
+        data = econ.read_economy(econ.ECONOMY)
         self.assertEqual(len(data["house_tools"]), 15)
         words = {t["word"] for t in data["tools"]}
         self.assertEqual(len(data["tools"]), 5)

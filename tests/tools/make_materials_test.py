@@ -108,10 +108,25 @@ class Refusals(unittest.TestCase):
             (dict(GOOD, colors=[[0, 0, 0], [1, 2, 1]]), "'x': a colour must be"),
             (dict(GOOD, name="Bad Name"), "\"name\" must use only"),
             (dict(GOOD, caption=""), "'x': \"caption\""),
+            (dict(GOOD, pattern=["noise"]), "'x': \"pattern\" must be one of"),
+            # Each pattern's own settings: a count that does not divide the size once put the
+            # last row outside the picture (IndexError), 0 divided by zero, a text multiplied.
+            (dict(GOOD, pattern="planks", rows=3), "'x': \"rows\" must be a whole number that divides the size 32"),
+            (dict(GOOD, pattern="tiles", count=0), "'x': \"count\" must be a whole number that divides"),
+            (dict(GOOD, pattern="bricks", colors=[[0, 0, 0]] * 3, per_row=16), "found 16"),
+            (dict(GOOD, pattern="weave", thread="4"), "'x': \"thread\" must be a whole number"),
+            (dict(GOOD, scale=0), "'x': \"scale\" must be a whole number from 1 to 512, found 0"),
+            (dict(GOOD, speckle="lots"), "'x': \"speckle\" must be a number from 0.0 to 1.0, found \"lots\""),
+            (dict(GOOD, colour=[0, 0, 0]), "'x': unknown setting \"colour\" for the noise pattern"),
+            (dict(GOOD, pattern="grain", rows=4), "unknown setting \"rows\" for the grain pattern (its settings: none)"),
         ]
         for entry, says in cases:
             with self.subTest(says=says):
                 self.assertIn(says, self.refusal([entry]))
+
+    def test_the_refusal_names_the_file_and_the_entry(self):
+        says = self.refusal([self.GOOD, dict(self.GOOD, name="y", size=7)])
+        self.assertRegex(says, r"list\.json: entry 1: material 'y': \"size\"")
 
     def test_a_name_twice_and_a_set_over_budget_are_refused(self):
         self.assertIn("'x': the name is used twice", self.refusal([self.GOOD, self.GOOD]))

@@ -5,6 +5,7 @@ reports is a position in the file as written; nothing here parses JSON itself.
 May touch: nothing (the text is given)."""
 
 import json
+import math
 import json.decoder
 import json.scanner
 
@@ -64,6 +65,7 @@ class Document:
     def _parse(self):
         decoder = json.JSONDecoder()
         decoder.parse_object = self._object
+        decoder.parse_array = lambda s_and_end, scan_once: json.decoder.JSONArray(s_and_end, self._finite(scan_once))
         # The pure-Python scanner calls back into the decoder for every object, which is
         # where the keys' places are taken; the C scanner would not.
         decoder.scan_once = json.scanner.py_make_scanner(decoder)
@@ -80,9 +82,11 @@ class Document:
     def _object(self, s_and_end, strict, scan_once, object_hook, object_pairs_hook, memo=None):
         starts = []
 
+        checked = self._finite(scan_once)
+
         def scan_value(s, i):
             starts.append(i)
-            return scan_once(s, i)
+            return checked(s, i)
 
         pairs, end = json.decoder.JSONObject(s_and_end, strict, scan_value, None, list, memo)
         out = {}
@@ -93,6 +97,17 @@ class Document:
             out[key] = value
             self.key_pos[(id(out), key)] = where(self._text, key_start)
         return out, end
+
+    def _finite(self, scan_once):
+        """scan_once refusing 1e999 (which the standard parser reads as infinity) and NaN or
+        Infinity (which it accepts): every later step would crash on them or write them into a
+        scene the game refuses."""
+        def scan(s, i):
+            value, end = scan_once(s, i)
+            if isinstance(value, float) and not math.isfinite(value):
+                self.fail(f"the number {s[i:end]} is not a finite number", i)
+            return value, end
+        return scan
 
     def _key_start(self, value_start):
         """The opening quote of the key whose value starts at value_start: back over the

@@ -170,6 +170,11 @@ std::vector<EventRecord> read_event_log(const fs::path& path, std::string* error
     add_error(error, path.string() + ": no event log yet (no design event has been sent)");
     return records;
   }
+  // A folder opens as a stream that reads nothing, which would pass for an empty log.
+  if (fs::is_directory(path, ec)) {
+    add_error(error, path.string() + ": a folder stands where the event log should be");
+    return records;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     add_error(error, path.string() + ": cannot open the event log: " + errno_text());

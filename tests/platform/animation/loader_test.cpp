@@ -13,6 +13,7 @@ namespace hb {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class AnimationLoaderTest : public ::testing::Test {
  protected:
@@ -73,16 +74,16 @@ TEST_F(AnimationLoaderTest, MissingFileNamesThePathLooked) {
 TEST_F(AnimationLoaderTest, SyntaxErrorNamesTheFileAndLine) {
   write("clips/broken.json", "{\n  \"length\": 1,\n  \"loop\": tru,\n  \"tracks\": []\n}\n");
   const std::string message = load_error([&] { library->get<AnimationClip>("broken"); });
-  EXPECT_THAT(message, HasSubstr("broken.json"));
-  EXPECT_THAT(message, HasSubstr("line 3"));
+  EXPECT_THAT(message, HasSubstr("broken.json:3:"));
+  EXPECT_THAT(message, HasSubstr(": malformed JSON: syntax error"));
+  EXPECT_THAT(message, Not(HasSubstr("json.exception")));
 }
 
-// The parser throws more than syntax errors; each is still the clip's refusal, not a crash.
-TEST_F(AnimationLoaderTest, ANumberTooLargeForTheParserIsRefusedWithTheFile) {
+// The parser would throw on it without saying where it stood.
+TEST_F(AnimationLoaderTest, ANumberTooLargeForTheParserIsRefusedWithTheFileAndPlace) {
   write("clips/huge.json", R"({"length": 1e99999})");
   const std::string message = load_error([&] { library->get<AnimationClip>("huge"); });
-  EXPECT_THAT(message, HasSubstr("huge.json"));
-  EXPECT_THAT(message, HasSubstr("number overflow"));
+  EXPECT_THAT(message, HasSubstr("huge.json:1:12: /length: the number 1e99999 is too large to hold"));
 }
 
 TEST_F(AnimationLoaderTest, DepthPastTheLimitAndKeysWrittenTwiceAreRefusedWithLineAndPath) {

@@ -68,7 +68,7 @@ TEST(SoundList, RefusesBrokenEntriesNamingTheEntry) {
       {"no source", R"({"sounds": [{"name": "a", "kind": "voice", "text": "Hi", "caption": "Hi"}]})", "no \"source\""},
       {"warning not a flag", R"({"sounds": [{"name": "a", "kind": "voice", "source": "s", "text": "Hi", "caption": "Hi",
                                               "warning": "yes"}]})", "\"warning\" must be true or false"},
-      {"syntax", R"({"sounds": [)", "list.json: "},
+      {"syntax", R"({"sounds": [)", "list.json:1:13: malformed JSON"},
       {"no array", R"({"sound": []})", "\"sounds\" array"},
       {"no caption", R"({"sounds": [{"name": "a", "kind": "voice", "source": "s", "text": "Hi"}]})", "sound 0 (\"a\"): no \"caption\""},
       {"empty caption", R"({"sounds": [{"name": "a", "kind": "voice", "source": "s", "text": "Hi", "caption": ""}]})",
@@ -92,7 +92,11 @@ TEST(SoundList, RefusesBrokenEntriesNamingTheEntry) {
        "list.json:1:88: /sounds/0/text: the key \"text\" is written twice"},
       {"too deep", R"({"sounds": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]})",
        "deeper than 64 levels"},
-      {"number too large", R"({"sounds": [], "gain": 1e99999})", "number overflow"},
+      {"number too large", R"({"sounds": [],
+                              "gain": 1e99999})", "list.json:2:39: /gain: the number 1e99999 is too large to hold"},
+      {"syntax names the line", "{\"sounds\": [\n  {\"name\": \"a\",, }]}", "list.json:2:16: malformed JSON: syntax error"},
+      {"misspelt optional key", R"({"sounds": [{"name": "a", "kind": "voice", "source": "s", "text": "x", "caption": "x",
+                                 "warnign": true}]})", "sound 0 (\"a\"): unknown key \"warnign\""},
   };
   for (const Case& c : cases) {
     try {

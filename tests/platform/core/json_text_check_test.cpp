@@ -111,5 +111,47 @@ TEST(JsonTextCheck, AKeyThatIsNotUtf8IsReportedWithItsBytesReplaced) {
   EXPECT_EQ(deeper->dotted_path(), "[\"\xef\xbf\xbd x\"].b");
 }
 
+// The JSON reader throws on a number a double cannot hold without saying where it stood.
+TEST(JsonTextCheck, ANumberTooLargeToHoldIsRefusedWhereItStands) {
+  struct Case {
+    const char* text;
+    int line, column;
+    const char* path;
+  };
+  for (const Case& c : {Case{"{\"position\": [1,\n 1e999, 0]}", 2, 2, "position[1]"},
+                        Case{"[-2e400]", 1, 2, "[0]"}, Case{"{\"a\": {\"b\": 1E+309}}", 1, 13, "a.b"}}) {
+    const auto bad = check_json_text(c.text);
+    ASSERT_TRUE(bad.has_value()) << c.text;
+    EXPECT_NE(bad->message.find("is too large to hold"), std::string::npos) << bad->message;
+    EXPECT_EQ(std::make_pair(bad->line, bad->column), std::make_pair(c.line, c.column)) << c.text;
+    EXPECT_EQ(bad->dotted_path(), c.path) << c.text;
+  }
+  // Large but holdable numbers, tiny ones, and words that only look like numbers pass.
+  for (const char* text : {"[1.7e308, -1.7e308, 1e-999, 123456789012345678901234567890]", "[\"1e999\"]", "[-]"}) {
+    EXPECT_FALSE(check_json_text(text).has_value()) << text;
+  }
+}
+
+// A checker reports every key written twice and every number too large, not just the first;
+// a loader stops at the first.
+TEST(JsonTextCheck, EveryProblemThatLeavesTheScanOnItsFeetIsCollected) {
+  const std::string text = "{\"a\": 1, \"a\": 2,\n \"b\": [1e999],\n \"c\": {\"d\": 1, \"d\": 2}}";
+  const std::vector<JsonTextProblem> all = check_json_text_all(text);
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(std::make_pair(all[0].line, all[0].dotted_path()), std::make_pair(1, std::string("a")));
+  EXPECT_EQ(std::make_pair(all[1].line, all[1].dotted_path()), std::make_pair(2, std::string("b[0]")));
+  EXPECT_EQ(std::make_pair(all[2].line, all[2].dotted_path()), std::make_pair(3, std::string("c.d")));
+  const std::optional<JsonTextProblem> first = check_json_text(text);
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(first->message, all[0].message);
+  // Depth stops the scan: what came before it is kept, nothing after it is looked at.
+  const std::vector<JsonTextProblem> deep =
+      check_json_text_all("{\"a\": 1, \"a\": 2, \"b\": " + std::string(100, '[') + std::string(100, ']') + ", \"a\": 3}");
+  ASSERT_EQ(deep.size(), 2u);
+  EXPECT_NE(deep[0].message.find("written twice"), std::string::npos);
+  EXPECT_NE(deep[1].message.find("deeper than 64"), std::string::npos);
+  EXPECT_TRUE(check_json_text_all("{\"a\": [1, 2]}").empty());
+}
+
 }  // namespace
 }  // namespace hb

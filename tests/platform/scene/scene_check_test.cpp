@@ -53,6 +53,11 @@ TEST_F(SceneTest, CheckOfTheManagerFixturesFindsOnlyTheirPlantedFaults) {
   }
   EXPECT_EQ(report.problems.size(), 2u) << ::testing::PrintToString(report.problems);
   EXPECT_EQ(report.missing.size(), 1u);
+  // The misnamed scene is pointed at where its name stands.
+  const std::string menu = (scene_data("content") / "scenes/menu.json").string();
+  EXPECT_TRUE(std::any_of(report.problems.begin(), report.problems.end(), [&](const std::string& p) {
+    return p.rfind(menu + ":2:12: the file holds scene \"Menu\"", 0) == 0;
+  })) << ::testing::PrintToString(report.problems);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/scene/scene_manager.h"
 #include "tests/platform/scene/scene_fixture.h"
 #include "hb_test_paths.h"
+#include "tests/platform/temp_dir.h"
 
 namespace hb::test {
 namespace {
@@ -223,6 +224,41 @@ TEST(SceneCatalogueTest, DuplicatesAndMalformedEntriesAreNamedWithTheirLine) {
   EXPECT_EQ(catalogue.problems[2].line, 5);
   EXPECT_EQ(catalogue.find("A"), catalogue.find(0));
 }
+
+struct BadCatalogueEntry {
+  const char* entry;  // on line 2 of the catalogue
+  int column;
+  const char* says;
+};
+
+class BadCatalogue : public ::testing::TestWithParam<BadCatalogueEntry> {};
+
+// Each fault is named with its place; the good entries around it still load.
+TEST_P(BadCatalogue, EntryIsRefusedSayingWhatIsWrongAndWhere) {
+  const BadCatalogueEntry& c = GetParam();
+  TempDir dir;
+  write_bytes(dir / "catalogue.json", std::string("[{\"index\": 0, \"name\": \"A\", \"file\": \"a.json\"},\n ") + c.entry +
+                                          ",\n {\"index\": 2, \"name\": \"C\", \"file\": \"c.json\"}]");
+  const SceneCatalogue catalogue = read_catalogue(dir / "catalogue.json");
+  ASSERT_EQ(catalogue.problems.size(), 1u);
+  const SceneProblem& p = catalogue.problems[0];
+  EXPECT_EQ(p.file, (dir / "catalogue.json").string());
+  EXPECT_EQ(std::make_pair(p.line, p.column), std::make_pair(2, c.column)) << p.text();
+  EXPECT_NE(p.message.find(c.says), std::string::npos) << p.text();
+  EXPECT_EQ(catalogue.entries.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, BadCatalogue,
+    ::testing::Values(
+        BadCatalogueEntry{R"({"index": "1", "name": "B", "file": "b.json"})", 12, "\"index\" must be a whole number 0 to 9999, found \"1\""},
+        BadCatalogueEntry{R"({"index": -1, "name": "B", "file": "b.json"})", 12, "found -1"},
+        BadCatalogueEntry{R"({"index": 1.5, "name": "B", "file": "b.json"})", 12, "found 1.5"},
+        BadCatalogueEntry{R"({"index": 1, "name": "B"})", 2, "no \"file\""},
+        BadCatalogueEntry{R"({"index": 1, "name": "", "file": "b.json"})", 23, "\"name\" must be a non-empty string, found \"\""},
+        BadCatalogueEntry{R"({"index": 1, "name": "B", "file": ["b.json"]})", 36, "\"file\" must be a non-empty string"},
+        BadCatalogueEntry{R"({"index": 1, "name": "B", "file": "b.json", "fiel": "x"})", 54, "unknown key \"fiel\""},
+        BadCatalogueEntry{R"("b.json")", 2, "found a string"}));
 
 }  // namespace
 }  // namespace hb::test
