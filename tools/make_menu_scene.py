@@ -239,13 +239,13 @@ def card(n):
     word = EQUIPMENT[n - 1]
     band_colour = [0.05, 0.06, 0.1, 0.85]
     return {"name": f"Card{n}", "position": [CARD_PARK, 0, 0], "components": [
-        rect(-280, -290, 280, 330), image(INK, card_picture(n)),
+        rect(-280, -300, 280, 280), image(INK, card_picture(n)),
         {"type": "Animator", "fields": {"controller": "house_card"}},
         {"type": "AnimationChecker", "fields": {"state": "rightMostState"}}], "children": [
         # The first three children are the details a locked card hides.
-        node("Title", [rect(-280, -290, 280, -210), image(band_colour, raycast=False)], [label(f"HOUSE {n}", 48, GOLD)]),
-        node("Needs", [rect(-280, 140, 280, 190), image(band_colour, raycast=False)], [label(TOOL_NAMES[word], 32)]),
-        node("About", [rect(-280, 190, 280, 230), image(band_colour, raycast=False)], [label(THEMES[n - 1], 28, DIM)]),
+        node("Title", [rect(-280, -300, 280, -225), image(band_colour, raycast=False)], [label(f"HOUSE {n}", 48, GOLD)]),
+        node("Needs", [rect(-280, 102, 280, 149), image(band_colour, raycast=False)], [label(TOOL_NAMES[word], 32)]),
+        node("About", [rect(-280, 149, 280, 186), image(band_colour, raycast=False)], [label(THEMES[n - 1], 28, DIM)]),
         node("Robbed", [fill(), image([0, 0, 0, 0.78], raycast=False)], [
             text("Stamp", "ROBBED", rect(-260, -80, 260, 40), 96, [0.95, 0.3, 0.25, 1]),
             text("Detail", "Cleaned out. Move on to the next house.", rect(-260, 50, 260, 110), 28, INK),
@@ -255,7 +255,7 @@ def card(n):
             text("Caption", "LOCKED", rect(-260, 0, 260, 80), 64, DIM),
             text("Detail", f"Rob house {n - 1} first." if n > 1 else "", rect(-260, 90, 260, 150), 34, DIM),
         ], active=False),
-        button("Play", "PLAY", rect(-180, 240, 180, 320), [bind("CheckEquipment", word, "HouseSelection", "/Menu/HouseSelection/Carousel")],
+        button("Play", "PLAY", rect(-180, 196, 180, 270), [bind("CheckEquipment", word, "HouseSelection", "/Menu/HouseSelection/Carousel")],
                PRIMARY, 48, active=False),
     ]}
 
@@ -283,13 +283,13 @@ def house_selection():
         node("Cards", [fill()], cards),
         button("Left", "<", rect(-460, -40, -340, 80), [bind("Left", None, "HouseSelection", me)], SECONDARY, 64),
         button("Right", ">", rect(340, -40, 460, 80), [bind("Right", None, "HouseSelection", me)], SECONDARY, 64),
-        button("GetEnergy", "WATCH A VIDEO: +1 ENERGY", rect(-300, -100, 150, -20, (0.5, 1)),
-               [bind("ShowEnergyRewardedVideo", None, "HouseSelection", me)], PRIMARY, 30, active=False),
-        button("Back", "BACK", rect(40, -100, 300, -20, (0, 1)),
+        button("GetEnergy", "WATCH A VIDEO: +1 ENERGY", rect(40, -400, 440, -320, (0, 1)),
+               [bind("ShowEnergyRewardedVideo", None, "HouseSelection", me)], PRIMARY, 26, active=False),
+        button("Back", "BACK", rect(40, -100, 440, -20, (0, 1)),
                [bind("back", None, "HouseSelection", me), bind("Show_MainScreen")], SECONDARY, 40),
-        button("NewGame", "NEW GAME", rect(320, -100, 640, -20, (0, 1)), [gate("Play", "new")], SECONDARY, 40,
+        button("NewGame", "NEW GAME", rect(40, -200, 440, -120, (0, 1)), [gate("Play", "new")], SECONDARY, 40,
                active=False),
-        button("Continue", "House # 1", rect(-780, -100, -380, -20, (1, 1)), [gate("Play", "old")], PRIMARY, 30,
+        button("Continue", "House # 1", rect(40, -300, 440, -220, (0, 1)), [gate("Play", "old")], PRIMARY, 30,
                active=False),
         node("Shop", [rect(-340, -100, -40, -20, (1, 1)), image(SECONDARY), {"type": "Button", "fields": {"on_click": [bind("Show_ShopScreen")]}},
                       {"type": "Animator", "fields": {"controller": "shop_button"}},
@@ -379,11 +379,11 @@ def shop():
             node("GuideSecond", [rect(-880, -380, 880, -310), image([0.12, 0.2, 0.14, 1])], [
                 label("Three tools or more: the tool marked NEXT completes your kit.", 30)], active=False),
             node("Tools", [fill()], entries),
-            button("BuyAll", f"BUY ALL FIVE: {BUY_ALL_PRICE} COINS", rect(-880, 350, -300, 460),
-                   [bind("BuyAll", BUY_ALL_PRICE, "ShopManager", me)], [0.55, 0.42, 0.12, 1], 36),
-            node("Message", [rect(-280, 350, 380, 460), image([0.1, 0.1, 0.14, 0.95])],
+            button("BuyAll", f"BUY ALL FIVE: {BUY_ALL_PRICE} COINS", rect(-880, 350, -500, 460),
+                   [bind("BuyAll", BUY_ALL_PRICE, "ShopManager", me)], [0.55, 0.42, 0.12, 1], 28),
+            node("Message", [rect(-880, -380, 880, -310), image([0.1, 0.1, 0.14, 1])],
                  [text("Text", "", fill(), 34, INK)], active=False),
-            button("VideoCoins", "WATCH A VIDEO: +5 COINS", rect(400, 350, 880, 460), [bind("GiveWatchVideoCoins")], PRIMARY, 34),
+            button("VideoCoins", "WATCH A VIDEO: +5 COINS", rect(500, 350, 880, 460), [bind("GiveWatchVideoCoins")], PRIMARY, 28),
         ]),
     ], active=False)
 
@@ -460,32 +460,32 @@ def profile():
     tools = []
     for n, (name, picture, _, _) in enumerate(TOOLS):
         x = -560 + n * 226
-        tools.append(node(f"Tool{n}", [rect(x, 340, x + 210, 440)], [
+        tools.append(node(f"Tool{n}", [rect(x, 245, x + 210, 345)], [
             node("Picture", [rect(-105, -50, -45, 10), image(INK, f"menu/{picture}", raycast=False)]),
             text("Name", name, rect(-40, -50, 105, 10), 24, INK, "middle_left"),
             text("State", "", rect(-105, 14, 105, 50), 24, [0.4, 0.9, 0.5, 1], "middle_left"),
         ]))
     rested = [node(f"Segment{i}", [rect(-240 + i * 64, -20, -184 + i * 64, 20), image([0.4, 0.6, 1, 1], raycast=False)])
               for i in range(5)]
-    return screen("Profile", [panel("Panel", rect(-620, -520, 620, 520), [
+    return screen("Profile", [panel("Panel", rect(-620, -520, 620, 370), [
         close_button([bind("Hide_ProfileScree")]),
-        node("Avatar", [rect(-560, -320, -340, -100), image(INK, "menu/avatar_0")]),
-        text("Name", "", rect(-300, -320, 560, -220), 56, INK, "middle_left"),
-        text("Rank", "Rank 1", rect(-300, -210, 560, -130), 44, GOLD, "middle_left"),
-        node("XpBar", [rect(-560, -40, 560, 10), image([0.2, 0.2, 0.26, 1])], [
+        node("Avatar", [rect(-560, -415, -340, -195), image(INK, "menu/avatar_0")]),
+        text("Name", "", rect(-300, -415, 480, -315), 56, INK, "middle_left"),
+        text("Rank", "Rank 1", rect(-300, -305, 560, -225), 44, GOLD, "middle_left"),
+        node("XpBar", [rect(-560, -135, 560, -85), image([0.2, 0.2, 0.26, 1])], [
             node("Fill", [fill(), image(GOLD, None, False, fill_method="horizontal", fill_amount=0)])]),
-        text("XpCaption", "Experience towards the next rank (25 a rank)", rect(-560, 20, 560, 80), 32, DIM),
-        text("XpLabel", "Experience", rect(-560, 110, 0, 170), 40, DIM, "middle_left"),
-        text("Xp", "0", rect(0, 110, 560, 170), 40, INK, "middle_right"),
-        text("RobbedLabel", "Houses robbed", rect(-560, 180, 0, 240), 40, DIM, "middle_left"),
-        text("Robbed", "0", rect(0, 180, 560, 240), 40, INK, "middle_right"),
-        text("ItemsLabel", "Loot items kept", rect(-560, 250, 0, 310), 40, DIM, "middle_left"),
-        text("Items", "0", rect(0, 250, 560, 310), 40, INK, "middle_right"),
-        text("ToolsLabel", "Your tools", rect(-560, 316, 560, 340), 28, DIM, "middle_left"),
+        text("XpCaption", "Experience towards the next rank (25 a rank)", rect(-560, -75, 560, -15), 32, DIM),
+        text("XpLabel", "Experience", rect(-560, 15, 0, 75), 40, DIM, "middle_left"),
+        text("Xp", "0", rect(0, 15, 560, 75), 40, INK, "middle_right"),
+        text("RobbedLabel", "Houses robbed", rect(-560, 85, 0, 145), 40, DIM, "middle_left"),
+        text("Robbed", "0", rect(0, 85, 560, 145), 40, INK, "middle_right"),
+        text("ItemsLabel", "Loot items kept", rect(-560, 155, 0, 215), 40, DIM, "middle_left"),
+        text("Items", "0", rect(0, 155, 560, 215), 40, INK, "middle_right"),
+        text("ToolsLabel", "Your tools", rect(-560, 221, 560, 245), 28, DIM, "middle_left"),
         node("Tools", [fill(), {"type": "itemPurchased", "fields": {
             "purchasedItemText": [f"Menu/Profile/Panel/Tools/Tool{n}/State" for n in range(5)]}}], tools),
-        text("RestedLabel", "Rested (fills while you are away)", rect(-560, 450, 40, 500), 28, DIM, "middle_left"),
-        node("Rested", [rect(140, 455, 560, 495), {"type": "EnergyBar", "fields": {
+        text("RestedLabel", "Rested (fills while you are away)", rect(-560, 355, 40, 405), 28, DIM, "middle_left"),
+        node("Rested", [rect(140, 360, 560, 400), {"type": "EnergyBar", "fields": {
             "Energyfiller": [f"Menu/Profile/Panel/Rested/Segment{i}" for i in range(5)]}}], rested),
     ])])
 
@@ -728,7 +728,7 @@ def store():
 
 
 def toast():
-    return node("Notification", [rect(-600, 330, 600, 430), image([0.1, 0.1, 0.14, 0.95])],
+    return node("Notification", [rect(-600, 250, 600, 350), image([0.1, 0.1, 0.14, 0.95])],
                 [text("Text", "", fill(), 40, INK)], active=False)
 
 
