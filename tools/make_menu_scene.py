@@ -792,7 +792,7 @@ def city_mode_screen():
     entries, locks = [], []
     for i in range(10):
         col, row = i % 5, i // 5
-        x, y = -760 + col * 310, -220 + row * 220
+        x, y = -760 + col * 310, -155 + row * 220
         entries.append(button(f"Level{i + 1}", f"LEVEL {i + 1}", rect(x, y, x + 280, y + 170),
                               [bind("PlayBtnClickedSound"),
                                bind("LoadLevel", i, "CityModeLevelSelection", "/Menu/CityModeScreen")],
@@ -803,10 +803,13 @@ def city_mode_screen():
     panel_root = node("CityModeScreen", [fill(), image(VEIL), {"type": "ActiveSwitch"},
                                          {"type": "CityModeLevelSelection", "fields": {
                                              "loadingAdPanel": "Menu/LoadingAds", "locks": locks}}], [
-        text("Title", "Street Crimes", rect(-800, -440, 800, -340), 60, GOLD),
-        text("Hint", "Clear a level to open the next one.", rect(-800, -340, 800, -280), 36, DIM),
+        # A panel of its own under the top bar, as the other screens have: the main screen's
+        # buttons must not show through between the levels.
+        node("Backdrop", [rect(-880, -350, 880, 380), image(PANEL)]),
+        text("Title", "Street Crimes", rect(-800, -330, 800, -250), 60, GOLD),
+        text("Hint", "Clear a level to open the next one.", rect(-800, -250, 800, -195), 36, DIM),
         node("Grid", [fill()], entries),
-        button("Back", "BACK", rect(-900, 340, -600, 450), [bind("PlayBtnClickedSound")] + close, SECONDARY, 40),
+        button("Back", "BACK", rect(-840, 265, -540, 360), [bind("PlayBtnClickedSound")] + close, SECONDARY, 40),
     ], active=False)
     opener = button("StreetCrimesButton", "STREET CRIMES", rect(-660, -300, -60, -190, (1, 1)),
                     [bind("PlayBtnClickedSound"),
