@@ -401,11 +401,12 @@ def add_coins():
 
 
 def no_energy():
-    return node("NoEnergy", [rect(-600, -190, 600, 190), image([0.12, 0.06, 0.06, 1])], [
-        text("Title", "Out of energy", rect(-560, -170, 560, -80), 60, [1, 0.55, 0.45, 1]),
+    # Narrow enough to leave the house selection's energy-for-a-video button beside it.
+    return node("NoEnergy", [rect(-500, -190, 500, 190), image([0.12, 0.06, 0.06, 1])], [
+        text("Title", "Out of energy", rect(-470, -170, 470, -80), 60, [1, 0.55, 0.45, 1]),
         text("Detail", "Each house start costs one bar of energy.\nA bar comes back every hour: the clock in the top bar counts down.",
-             rect(-560, -60, 560, 80), 34, INK),
-        text("Video", "Or watch a video on the house selection for one bar now.", rect(-560, 100, 560, 160), 30, DIM),
+             rect(-470, -60, 470, 80), 30, INK),
+        text("Video", "Or watch a video on the house selection for one bar now.", rect(-470, 100, 470, 160), 28, DIM),
     ], active=False)
 
 
@@ -422,20 +423,24 @@ def energy_gate(bar_paths):
 
 
 def loading_screen():
+    # To the right of the top left corner, where the medium-rectangle advert shows while the
+    # house loads (the advert settings place it there; RectBox frames it).
+    right = (1, 0.5)
     return screen("Loading_screen", [
-        text("Title", "Getting to the house...", rect(-700, -200, 700, -100), 64, GOLD),
-        node("Bar", [rect(-600, 0, 600, 50), image([0.2, 0.2, 0.26, 1])], [
+        node("Backdrop", [rect(-980, -250, -20, 350, right), image(PANEL)]),
+        text("Title", "Getting to the house...", rect(-1000, -200, -40, -100, right), 56, GOLD),
+        node("Bar", [rect(-960, 0, -80, 50, right), image([0.2, 0.2, 0.26, 1])], [
             node("Fill", [fill(), image(PRIMARY, None, False, fill_method="horizontal", fill_amount=0),
                           {"type": "LoadingImage", "fields": {"percentText": "Menu/Loading_screen/Percent"}}])]),
-        text("Percent", "0", rect(-200, 70, 200, 140), 44, INK),
-        node("Tips", [rect(-800, 200, 800, 320), {"type": "GameGuide", "enabled": False, "fields": {
+        text("Percent", "0", rect(-720, 70, -320, 140, right), 44, INK),
+        node("Tips", [rect(-1000, 200, -40, 320, right), {"type": "GameGuide", "enabled": False, "fields": {
             "guidText": "Menu/Loading_screen/Tips/Text",
             "guide": ["Take loot until the counter reaches the house's target.",
                       "The owner walks his rounds: watch which rooms he visits.",
                       "If he spots you he runs at you. Break his line of sight.",
                       "Doors you open make noise. Close them behind you.",
                       "Keep an eye on the clock at the top of the screen."]}}], [
-            text("Text", "Tip: look at a valuable and press TAKE (E on the keyboard).", fill(), 38, DIM)]),
+            text("Text", "Tip: look at a valuable and press TAKE (E on the keyboard).", fill(), 28, DIM)]),
     ], veil=False)
 
 
@@ -852,7 +857,8 @@ def scene():
                      [bind("Hide_A_Screen", "ResetConfirmation")], "ERASE", "CANCEL"),
         inv, quantity, store(), videos_screen, box_reward(), box_reward_random(), no_internet(),
         *reward_clocks(card_paths),
-        node("RectBox", [rect(560, -150, 900, 150), image([0.1, 0.1, 0.14, 0.9])], active=False),
+        # Behind the medium-rectangle advert at the top left (300 x 250 points: 900 x 750 units).
+        node("RectBox", [rect(0, 0, 920, 770, (0, 0)), image([0.1, 0.1, 0.14, 0.9])], active=False),
         node("LoadingAds", [fill(), image([0, 0, 0, 0.85])], [text("Text", "Loading advertisement...", fill(), 48, DIM)],
              active=False),
         no_energy(),

@@ -16,6 +16,7 @@ constexpr glm::vec2 kDebugMin{40.0f, 240.0f};
 constexpr glm::vec2 kDebugMax{640.0f, 640.0f};
 
 constexpr glm::vec2 kBannerPoints{320.0f, 50.0f};
+constexpr glm::vec2 kRectBannerPoints{300.0f, 250.0f};
 
 }  // namespace
 
@@ -39,5 +40,7 @@ ScreenRect bottom_banner_area(glm::vec2 screen) {
   const float left = (screen.x - size.x) * 0.5f;
   return {{left, screen.y - size.y}, {left + size.x, screen.y}};
 }
+
+ScreenRect top_left_rect_banner_area(glm::vec2 screen) { return {{0.0f, 0.0f}, kRectBannerPoints * advert_scale(screen)}; }
 
 }  // namespace hb::ui

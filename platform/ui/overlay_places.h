@@ -22,5 +22,8 @@ float advert_scale(glm::vec2 screen);
 // Where the standard banner (320 x 50 points) covers the screen when it sits at the bottom
 // centre, as the menu places it: the menu's screens keep what a player reads or taps out of it.
 ScreenRect bottom_banner_area(glm::vec2 screen);
+// Where the medium rectangle (300 x 250 points) covers the screen at the top left, where the
+// adverts' settings place it: the menu's loading screen shows it.
+ScreenRect top_left_rect_banner_area(glm::vec2 screen);
 
 }  // namespace hb::ui

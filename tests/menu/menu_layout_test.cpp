@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "menu_fixture.h"
+#include "rewards/energy_bars.h"
 #include "platform/ui/overlay_places.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
@@ -47,11 +48,11 @@ class MenuLayout : public ::testing::TestWithParam<glm::vec2> {
     for (Object* child : object.children()) collect(*child, path + "/" + child->name(), out);
   }
 
-  void check(const std::string& screen) {
+  void check(const std::string& screen) { check(screen, ui::bottom_banner_area(GetParam())); }
+  void check(const std::string& screen, const ui::ScreenRect& banner) {
     std::vector<std::pair<std::string, ui::ScreenRect>> pieces;
     collect(menu.at(screen), screen, pieces);
     ASSERT_FALSE(pieces.empty()) << screen << " shows nothing";
-    const ui::ScreenRect banner = ui::bottom_banner_area(GetParam());
     const glm::vec2 size = GetParam();
     for (const auto& [path, rect] : pieces) {
       if (!overlap(rect, {{0, 0}, size})) continue;  // a card parked beyond the edge until it is dealt
@@ -86,6 +87,28 @@ TEST_P(MenuLayout, EveryOverlayScreenKeepsClearOfTheBanner) {
     check(std::string("Menu/") + screen);
     shown.set_active(false);
   }
+}
+
+// Continuing shows the medium rectangle at the top left while the house loads.
+TEST_P(MenuLayout, TheLoadingScreenLeavesTheCornerToTheRectangleAdvert) {
+  controller->Show_Loading_screen();
+  menu.engine.frame();
+  check("Menu/Loading_screen", ui::top_left_rect_banner_area(GetParam()));
+  check("Menu/Loading_screen");
+}
+
+// The no-energy message shows over the house selection for 4 seconds; the button that earns a
+// bar with a video must stay in sight beside it.
+TEST_P(MenuLayout, TheNoEnergyMessageLeavesTheVideoButtonInSight) {
+  controller->Show_A_Screen_OnAnother("HouseSelection");
+  menu.seconds(3.0);
+  menu.get<energyBars>("Menu/EnergyGate").Play("old");
+  menu.engine.frame();
+  ASSERT_TRUE(menu.shown("Menu/NoEnergy"));
+  ASSERT_TRUE(menu.shown("Menu/HouseSelection/GetEnergy"));
+  const ui::ScreenRect message = ui::screen_rect(menu.at("Menu/NoEnergy"));
+  const ui::ScreenRect video = ui::screen_rect(menu.at("Menu/HouseSelection/GetEnergy"));
+  EXPECT_FALSE(overlap(message, video)) << describe(message) << " covers " << describe(video);
 }
 
 // The toast says why a purchase was refused or a reward is not ready; the banner must not
