@@ -137,7 +137,8 @@ def create_profile():
         avatars.append(node(f"Avatar{i}", [rect(x, -60, x + 150, 90), image(INK, "menu/avatar_frame_selected" if i == 0 else "menu/avatar_frame"),
                                          {"type": "Button", "fields": {"on_click": [bind("SelectAvatar", i)]}}], [
             node("Face", [rect(-66, -66, 66, 66), image(INK, f"menu/avatar_{i}", raycast=False)])]))
-    return screen("CreateProfile", [panel("Panel", rect(-700, -420, 700, 420), [
+    # Its lower edge above the advert banner at the bottom centre.
+    return screen("CreateProfile", [panel("Panel", rect(-700, -440, 700, 380), [
         text("Title", "Who are you tonight?", rect(-650, -390, 650, -300), 64, GOLD),
         text("Hint", "Type a name of two letters or more and pick a face.", rect(-650, -290, 650, -230), 36, DIM),
         node("NameField", [rect(-450, -200, 450, -110), image([0.14, 0.16, 0.22, 1]),
