@@ -251,7 +251,11 @@ def card(n):
             text("Stamp", "ROBBED", rect(-260, -80, 260, 40), 96, [0.95, 0.3, 0.25, 1]),
             text("Detail", "Cleaned out. Move on to the next house.", rect(-260, 50, 260, 110), 28, INK),
         ], active=False),
-        node("Lock", [fill(), image([0.08, 0.09, 0.13, 0.97])], [
+        # Opaque: the cards dealt before it stay centred under it, and a locked card shows none
+        # of them through its cover.
+        node("Lock", [fill(), image([0.08, 0.09, 0.13, 1])], [
+            # The card's own title is hidden while it is locked: the cover names the house.
+            text("House", f"HOUSE {n}", rect(-260, -290, 260, -220), 48, DIM),
             node("Picture", [rect(-80, -190, 80, -30), image(INK, "menu/lock", raycast=False)]),
             text("Caption", "LOCKED", rect(-260, 0, 260, 80), 64, DIM),
             text("Detail", f"Rob house {n - 1} first." if n > 1 else "", rect(-260, 90, 260, 150), 34, DIM),

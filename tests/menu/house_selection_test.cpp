@@ -180,6 +180,21 @@ TEST(HouseSelectionCarousel, TheNewCentredCardSlidesInAndTheOldOneLeavesTheScree
   EXPECT_FALSE(s.play_shown(1)) << "a locked card has no play button";
 }
 
+// The cards dealt out at the opening all end in the centre, one on the other; a locked card
+// moved there draws no picture of its own, so only its cover keeps the robbed house under it
+// (its title and its text) out of sight.
+TEST(HouseSelectionCarousel, ALockedCardInTheCentreHidesTheRobbedCardUnderIt) {
+  Selection s(1);
+  s.seconds(2);
+  s.panel->Right();
+  s.seconds(0.5);
+  ASSERT_NEAR(s.x(2), 0, 1e-3) << "house 3, locked, is centred";
+  ASSERT_NEAR(s.x(0), 0, 1e-3) << "house 1, robbed, stayed in the centre under it";
+  ASSERT_TRUE(s.at(card(0) + "/About").active_in_hierarchy());
+  ASSERT_TRUE(s.lock_shown(2));
+  EXPECT_FLOAT_EQ(s.get<ui::Image>(card(2) + "/Lock").color.a, 1.0f) << "house 1's card shows through the lock";
+}
+
 TEST(HouseSelectionCarousel, BackParksEveryCardOffTheLeftEdge) {
   Selection s(2);
   s.seconds(2);
