@@ -143,6 +143,7 @@ void register_menu_controller(Registry& registry) {
       .op("ShowEnergyRewardedVideo", &M::ShowEnergyRewardedVideo)
       .op("Rewarded_Energy", &M::Rewarded_Energy)
       .op("Set_Temp_Cash", &M::Set_Temp_Cash)
+      .op("explain_no_video", &M::explain_no_video)
       .op("Show_A_Screen", &M::Show_A_Screen)
       .op("Show_A_Screen_OnAnother", &M::Show_A_Screen_OnAnother)
       .op("Hide_A_Screen", &M::Hide_A_Screen)

@@ -289,7 +289,7 @@ def house_selection():
         button("Left", "<", rect(-460, -40, -340, 80), [bind("Left", None, "HouseSelection", me)], SECONDARY, 64),
         button("Right", ">", rect(340, -40, 460, 80), [bind("Right", None, "HouseSelection", me)], SECONDARY, 64),
         button("GetEnergy", "WATCH A VIDEO: +1 ENERGY", rect(40, -400, 440, -320, (0, 1)),
-               [bind("ShowEnergyRewardedVideo", None, "HouseSelection", me)], PRIMARY, 26, active=False),
+               [bind("explain_no_video"), bind("ShowEnergyRewardedVideo", None, "HouseSelection", me)], PRIMARY, 26, active=False),
         button("Back", "BACK", rect(40, -100, 440, -20, (0, 1)),
                [bind("back", None, "HouseSelection", me), bind("Show_MainScreen")], SECONDARY, 40),
         button("NewGame", "NEW GAME", rect(40, -200, 440, -120, (0, 1)), [gate("Play", "new")], SECONDARY, 40,
@@ -388,7 +388,8 @@ def shop():
                    [bind("BuyAll", BUY_ALL_PRICE, "ShopManager", me)], [0.55, 0.42, 0.12, 1], 28),
             node("Message", [rect(-880, -380, 880, -310), image([0.1, 0.1, 0.14, 1])],
                  [text("Text", "", fill(), 34, INK)], active=False),
-            button("VideoCoins", "WATCH A VIDEO: +5 COINS", rect(500, 350, 880, 460), [bind("GiveWatchVideoCoins")], PRIMARY, 28),
+            button("VideoCoins", "WATCH A VIDEO: +5 COINS", rect(500, 350, 880, 460), [bind("explain_no_video"), bind("GiveWatchVideoCoins")],
+                   PRIMARY, 28),
         ]),
     ], active=False)
 
@@ -400,7 +401,7 @@ def add_coins():
         text("Detail", f"Watch a video for {ECONOMY['coins_per_video']} coins, or buy the tool with cash.", rect(-520, -110, 520, -40), 34, DIM),
         text("CoinsLabel", "Your coins", rect(-300, -20, 40, 40), 36, DIM, "middle_right"),
         text("Coins", "0", rect(60, -20, 300, 40), 40, GOLD, "middle_left"),
-        button("Watch", "WATCH A VIDEO", rect(-250, 90, 250, 200), [bind("GiveWatchVideoCoins"), bind("Hide_A_Screen", "AddCoins")],
+        button("Watch", "WATCH A VIDEO", rect(-250, 90, 250, 200), [bind("Hide_A_Screen", "AddCoins"), bind("explain_no_video"), bind("GiveWatchVideoCoins")],
                PRIMARY, 40),
     ])])
 
