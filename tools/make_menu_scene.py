@@ -858,8 +858,10 @@ def scene():
                      [bind("OnclickYesButton")], [bind("OnclickNoButton")], "QUIT", "STAY"),
         confirmation("ResetConfirmation", "Erase all progress?",
                      "Profile, cash, coins, tools, loot and houses are deleted.\nThis cannot be undone.",
-                     [bind("Player_Prefs_DeleteAll"), bind("Hide_A_Screen", "ResetConfirmation"),
-                      bind("Hide_A_Screen", "SettingScreen"), bind("Show_CreateProfileScreen")],
+                     # The menu starts over on the empty store, as on a fresh install: every
+                     # screen and meter reads it afresh (the energy is filled, the profile
+                     # rules apply to the new name).
+                     [bind("Player_Prefs_DeleteAll"), bind("Load_Level", 0)],
                      [bind("Hide_A_Screen", "ResetConfirmation")], "ERASE", "CANCEL"),
         inv, quantity, store(), videos_screen, box_reward(), box_reward_random(), no_internet(),
         *reward_clocks(card_paths),
