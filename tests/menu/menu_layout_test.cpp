@@ -80,7 +80,7 @@ TEST_P(MenuLayout, EveryOverlayScreenKeepsClearOfTheBanner) {
   for (const char* screen : {"CreateProfile", "Profile", "SettingScreen", "ShopMenu", "AddCoins", "InventoryScreen",
                              "InventoryQuantity", "Store", "Rewarded_Videos", "BoxReward", "BoxRewardRandomeMenu",
                              "NoInternet", "NewGameConfirmationMenu", "Exit_panel", "ResetConfirmation",
-                             "Loading_screen", "CityModeScreen", "NoEnergy"}) {
+                             "Loading_screen", "CityModeScreen", "NoEnergy", "Levels_screen"}) {
     Object& shown = menu.at(std::string("Menu/") + screen);
     shown.set_active(true);
     menu.engine.frame();
