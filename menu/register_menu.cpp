@@ -174,6 +174,8 @@ void register_house_selection(Registry& registry) {
       .field("buyBtn", &H::buyBtn)
       .field("pointer", &H::pointer)
       .field("leftOffPosition", &H::leftOffPosition)
+      .field("playHint", &H::playHint)
+      .field("allRobbedHint", &H::allRobbedHint)
       .field("giveEnergyButton", static_cast<Ref<Object> H::*>(&H::giveEnergyButton))
       .field("giveRewardedEnergy", static_cast<bool H::*>(&H::giveRewardedEnergy))
       .op("Left", &H::Left)

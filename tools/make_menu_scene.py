@@ -249,7 +249,8 @@ def card(n):
         node("About", [rect(-280, 149, 280, 186), image(band_colour, raycast=False)], [label(THEMES[n - 1], 28, DIM)]),
         node("Robbed", [fill(), image([0, 0, 0, 0.78], raycast=False)], [
             text("Stamp", "ROBBED", rect(-260, -80, 260, 40), 96, [0.95, 0.3, 0.25, 1]),
-            text("Detail", "Cleaned out. Move on to the next house.", rect(-260, 50, 260, 110), 28, INK),
+            text("Detail", "Cleaned out. Move on to the next house." if n < HOUSES else "Cleaned out. That was the last house.",
+                 rect(-260, 50, 260, 110), 28, INK),
         ], active=False),
         # Opaque: the cards dealt before it stay centred under it, and a locked card shows none
         # of them through its cover.
@@ -279,12 +280,14 @@ def house_selection():
         "robbedLevels": [f"{CARDS}/Card{n}/Robbed" for n in range(1, HOUSES + 1)],
         "continueBtns": [f"{CARDS}/Card{n}/Play" for n in range(1, HOUSES + 1)],
         "buyBtn": f"{hs}/Shop", "pointer": f"{hs}/Pointer", "leftOffPosition": f"{CARDS}/LeftOff",
-        "giveEnergyButton": f"{hs}/GetEnergy",
+        "giveEnergyButton": f"{hs}/GetEnergy", "playHint": f"{hs}/Hint", "allRobbedHint": f"{hs}/AllRobbed",
     }
     return node("HouseSelection", [panel_box, image([0.03, 0.04, 0.08, 1])], [
         text("Title", "Choose a house", rect(60, 10, 900, 90, (0, 0)), 56, GOLD, "middle_left"),
         text("Hint", "Play the next house on its card. A house that needs a tool starts once you own it.",
              rect(60, 90, 1700, 140, (0, 0)), 30, DIM, "middle_left"),
+        {**text("AllRobbed", "Every house is robbed. NEW GAME starts them over from house 1; your cash, tools and loot stay.",
+                rect(60, 90, 1800, 140, (0, 0)), 30, GOLD, "middle_left"), "active": False},
         node("Cards", [fill()], cards),
         button("Left", "<", rect(-460, -40, -340, 80), [bind("Left", None, "HouseSelection", me)], SECONDARY, 64),
         button("Right", ">", rect(340, -40, 460, 80), [bind("Right", None, "HouseSelection", me)], SECONDARY, 64),

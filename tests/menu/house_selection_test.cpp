@@ -115,6 +115,21 @@ TEST(HouseSelectionOpening, WithEveryHouseRobbedTheLastCardIsCentredAndEveryCard
   EXPECT_FALSE(s.interactable(kPanel + "/Left"));
 }
 
+// With nothing left to play the panel says so and how to start over, instead of "play the
+// next house"; one house short of the end it still asks for the next.
+TEST(HouseSelectionOpening, TheHintSaysWhenEveryHouseIsRobbed) {
+  struct Case {
+    int robbed;
+    bool all;
+  };
+  for (const Case c : {Case{0, false}, Case{14, false}, Case{15, true}}) {
+    Selection s(c.robbed);
+    s.engine.frame();
+    EXPECT_EQ(s.shown(kPanel + "/AllRobbed"), c.all) << c.robbed;
+    EXPECT_EQ(s.shown(kPanel + "/Hint"), !c.all) << c.robbed;
+  }
+}
+
 // ---------------------------------------------------------------- moving
 
 TEST(HouseSelectionCarousel, EachMoveFollowsTheTableOfTheCentredCardsState) {
