@@ -249,6 +249,7 @@ class MenuController : public Component, public MenuControllerStatics {
   int xpAddOnSingleItemSells = 18;
 
   void prepare_continue_button();
+  std::string continue_label_;  // the continue button's label as the scene gives it
   void save_profile(const std::string& name);
   void refresh_quantity_texts();
   int owned(int item) const;
