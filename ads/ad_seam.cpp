@@ -43,4 +43,9 @@ bool ads_initialized() {
   return p && p->initialized();
 }
 
+bool rewarded_video_ready() {
+  const auto* p = live_placements();
+  return p && p->rewarded_video_ready();
+}
+
 }  // namespace hb::ads

@@ -20,6 +20,9 @@ class AdPlacements {
   virtual void HideRectBanner() = 0;
   // True once the advert SDK reported its initialisation (callers test it first).
   virtual bool initialized() const = 0;
+  // True when a rewarded video asked for now would show (loaded, and the network up for the
+  // simulated one): a screen can say so when it would not.
+  virtual bool rewarded_video_ready() const { return initialized(); }
 };
 
 // The controller calls this when created; `owner` is its component, whose Ref decides
@@ -36,5 +39,6 @@ void show_banner();
 void show_rect_banner();
 void hide_rect_banner();
 bool ads_initialized();
+bool rewarded_video_ready();  // false without a live controller
 
 }  // namespace hb::ads

@@ -214,6 +214,13 @@ void AdsController::ShowRewardedVideo() {
   start_sequence(ShowTestingRewardedTestAd());
 }
 
+bool AdsController::rewarded_video_ready() const {
+  if (!isAdsInitialized) return false;
+  if (!TestAds) return rewardedAd && rewardedAd->is_loaded();
+  const Device* device = world().service<Device>();
+  return !(device && !device->network_reachable()) && !givingReward;
+}
+
 void AdsController::GrantRewards() { ads::grant_rewards(world()); }
 
 // ---------------------------------------------------------------- the simulated video

@@ -71,6 +71,7 @@ class AdsController : public Component, public ads::AdPlacements {
   void DestroyInterstitialAd();
   void ShowRewardedVideo() override;
   bool initialized() const override { return isAdsInitialized; }
+  bool rewarded_video_ready() const override;
 
   // ---- the adverts
   void RequestBannerAd();

@@ -71,6 +71,9 @@ void HouseSelection::on_enable() {
   start_sequence(EnableAndDisableLevels(Level_Num));
   start_sequence(updateLevelStatus());
   if (giveEnergyButton) giveEnergyButton->set_active(prefs().get_int(keys::kCurrentEnergy) == 0);
+  const bool all_robbed = card_count() > 0 && r >= card_count();
+  set_shown(playHint.get(), !all_robbed);
+  set_shown(allRobbedHint.get(), all_robbed);
 }
 
 Sequence HouseSelection::updateLevelStatus() {

@@ -34,6 +34,10 @@ class HouseSelection : public ads::RewardedEnergyOffer {
   Ref<Object> buyBtn;
   Ref<Object> pointer;
   Ref<Object> leftOffPosition;
+  // Our own: the panel's hint, and the note that replaces it once every house is robbed (the
+  // cards then offer nothing to play; a new game starts them over).
+  Ref<Object> playHint;
+  Ref<Object> allRobbedHint;
 
   void on_enable() override;
   void update() override;

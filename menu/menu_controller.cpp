@@ -87,10 +87,13 @@ void MenuController::start() {
 }
 
 void MenuController::prepare_continue_button() {
+  // The scene's own label, kept for when a new game follows a completed one.
+  if (continue_label_.empty() && continue_text) continue_label_ = continue_text->text;
   const int robbed = prefs().get_int(keys::kRobbedHouses);
   if (robbed <= 0) {
     set_interactable(continue_btn, false);
     set_text(day_num_continue_btn, "");
+    set_text(continue_text, continue_label_);
     if (continue_text) continue_text->color = kTranslucentWhite;
   } else if (robbed == kLastHouse) {
     set_interactable(continue_btn, false);
@@ -101,6 +104,7 @@ void MenuController::prepare_continue_button() {
   } else {
     set_interactable(continue_btn, true);
     set_text(day_num_continue_btn, "Day # " + std::to_string(robbed + 1));
+    set_text(continue_text, continue_label_);
     if (continue_text) continue_text->color = kOpaqueWhite;
   }
 }
@@ -283,6 +287,9 @@ void MenuController::Music_BtnClicked() {
 // ---------------------------------------------------------------- continue and new game
 
 void MenuController::newAndContinueBtnHandling() {
+  // A new game confirmed over existing progress comes through here: the main screen's
+  // continue button follows it too, or it would offer the old day until the menu reloads.
+  prepare_continue_button();
   const int robbed = prefs().get_int(keys::kRobbedHouses);
   if (robbed <= 0) {
     set_shown(continueGameBtn, false);

@@ -231,6 +231,10 @@ class MenuController : public Component, public MenuControllerStatics {
   void ShowEnergyRewardedVideo();
   void Rewarded_Energy();
   void Set_Temp_Cash();  // a developer aid: never on a player's screen
+  // Bound before the coin and energy video buttons' own calls: with no network or no video
+  // loaded the video cannot come, so the no-video panel says so instead of the tap doing
+  // nothing (the reward menu's own watch button does the same for the network).
+  void explain_no_video();
 
   // Back to what a fresh process has (tests start each case from there).
   static void reset_statics();
@@ -245,6 +249,7 @@ class MenuController : public Component, public MenuControllerStatics {
   int xpAddOnSingleItemSells = 18;
 
   void prepare_continue_button();
+  std::string continue_label_;  // the continue button's label as the scene gives it
   void save_profile(const std::string& name);
   void refresh_quantity_texts();
   int owned(int item) const;

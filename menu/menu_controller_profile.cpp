@@ -11,6 +11,7 @@
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/services/analytics.h"
+#include "platform/services/device.h"
 #include "platform/services/prefs.h"
 #include "platform/ui/button.h"
 #include "state/keys.h"
@@ -27,6 +28,7 @@ constexpr double kBarStartDelay = 0.5;   // game seconds
 constexpr double kBarStepWait = 0.001;   // game seconds: in practice one frame
 constexpr float kBarStepShare = 0.01f;   // of the target, per step
 constexpr std::string_view kBoxRewardEvent = "DailyRewardClaimed";
+constexpr const char* kNoInternetScreen = "NoInternet";
 
 void set_text(const Ref<ui::Text>& text, const std::string& value) {
   if (text) text->text = value;
@@ -234,6 +236,12 @@ void MenuController::ShowEnergyRewardedVideo() {
 // The reward menu pays its current card once it exists in the scene; until then the flag
 // simply drops, as a paid reward leaves it.
 void MenuController::Rewarded_Energy() { Give_Rewarded_Energy = false; }
+
+void MenuController::explain_no_video() {
+  const auto* device = world().service<Device>();
+  if (device && device->network_reachable() && ads::rewarded_video_ready()) return;
+  Show_A_Screen_OnAnother(kNoInternetScreen);
+}
 
 void MenuController::Set_Temp_Cash() { prefs().set_int(keys::kCash, kDeveloperCash); }
 

@@ -141,7 +141,8 @@ def create_profile():
         avatars.append(node(f"Avatar{i}", [rect(x, -60, x + 150, 90), image(INK, "menu/avatar_frame_selected" if i == 0 else "menu/avatar_frame"),
                                          {"type": "Button", "fields": {"on_click": [bind("SelectAvatar", i)]}}], [
             node("Face", [rect(-66, -66, 66, 66), image(INK, f"menu/avatar_{i}", raycast=False)])]))
-    return screen("CreateProfile", [panel("Panel", rect(-700, -420, 700, 420), [
+    # Its lower edge above the advert banner at the bottom centre.
+    return screen("CreateProfile", [panel("Panel", rect(-700, -440, 700, 380), [
         text("Title", "Who are you tonight?", rect(-650, -390, 650, -300), 64, GOLD),
         text("Hint", "Type a name of two letters or more and pick a face.", rect(-650, -290, 650, -230), 36, DIM),
         node("NameField", [rect(-450, -200, 450, -110), image([0.14, 0.16, 0.22, 1]),
@@ -243,23 +244,28 @@ def card(n):
     word = EQUIPMENT[n - 1]
     band_colour = [0.05, 0.06, 0.1, 0.85]
     return {"name": f"Card{n}", "position": [CARD_PARK, 0, 0], "components": [
-        rect(-280, -290, 280, 330), image(INK, card_picture(n)),
+        rect(-280, -300, 280, 280), image(INK, card_picture(n)),
         {"type": "Animator", "fields": {"controller": "house_card"}},
         {"type": "AnimationChecker", "fields": {"state": "rightMostState"}}], "children": [
         # The first three children are the details a locked card hides.
-        node("Title", [rect(-280, -290, 280, -210), image(band_colour, raycast=False)], [label(f"HOUSE {n}", 48, GOLD)]),
-        node("Needs", [rect(-280, 140, 280, 190), image(band_colour, raycast=False)], [label(TOOL_NAMES[word], 32)]),
-        node("About", [rect(-280, 190, 280, 230), image(band_colour, raycast=False)], [label(THEMES[n - 1], 28, DIM)]),
+        node("Title", [rect(-280, -300, 280, -225), image(band_colour, raycast=False)], [label(f"HOUSE {n}", 48, GOLD)]),
+        node("Needs", [rect(-280, 102, 280, 149), image(band_colour, raycast=False)], [label(TOOL_NAMES[word], 32)]),
+        node("About", [rect(-280, 149, 280, 186), image(band_colour, raycast=False)], [label(THEMES[n - 1], 28, DIM)]),
         node("Robbed", [fill(), image([0, 0, 0, 0.78], raycast=False)], [
             text("Stamp", "ROBBED", rect(-260, -80, 260, 40), 96, [0.95, 0.3, 0.25, 1]),
-            text("Detail", "Cleaned out. Move on to the next house.", rect(-260, 50, 260, 110), 28, INK),
+            text("Detail", "Cleaned out. Move on to the next house." if n < HOUSES else "Cleaned out. That was the last house.",
+                 rect(-260, 50, 260, 110), 28, INK),
         ], active=False),
-        node("Lock", [fill(), image([0.08, 0.09, 0.13, 0.97])], [
+        # Opaque: the cards dealt before it stay centred under it, and a locked card shows none
+        # of them through its cover.
+        node("Lock", [fill(), image([0.08, 0.09, 0.13, 1])], [
+            # The card's own title is hidden while it is locked: the cover names the house.
+            text("House", f"HOUSE {n}", rect(-260, -290, 260, -220), 48, DIM),
             node("Picture", [rect(-80, -190, 80, -30), image(INK, "menu/lock", raycast=False)]),
             text("Caption", "LOCKED", rect(-260, 0, 260, 80), 64, DIM),
             text("Detail", f"Rob house {n - 1} first." if n > 1 else "", rect(-260, 90, 260, 150), 34, DIM),
         ], active=False),
-        button("Play", "PLAY", rect(-180, 240, 180, 320), [bind("CheckEquipment", word, "HouseSelection", "/Menu/HouseSelection/Carousel")],
+        button("Play", "PLAY", rect(-180, 196, 180, 270), [bind("CheckEquipment", word, "HouseSelection", "/Menu/HouseSelection/Carousel")],
                PRIMARY, 48, active=False),
     ]}
 
@@ -278,22 +284,24 @@ def house_selection():
         "robbedLevels": [f"{CARDS}/Card{n}/Robbed" for n in range(1, HOUSES + 1)],
         "continueBtns": [f"{CARDS}/Card{n}/Play" for n in range(1, HOUSES + 1)],
         "buyBtn": f"{hs}/Shop", "pointer": f"{hs}/Pointer", "leftOffPosition": f"{CARDS}/LeftOff",
-        "giveEnergyButton": f"{hs}/GetEnergy",
+        "giveEnergyButton": f"{hs}/GetEnergy", "playHint": f"{hs}/Hint", "allRobbedHint": f"{hs}/AllRobbed",
     }
     return node("HouseSelection", [panel_box, image([0.03, 0.04, 0.08, 1])], [
         text("Title", "Choose a house", rect(60, 10, 900, 90, (0, 0)), 56, GOLD, "middle_left"),
         text("Hint", "Play the next house on its card. A house that needs a tool starts once you own it.",
              rect(60, 90, 1700, 140, (0, 0)), 30, DIM, "middle_left"),
+        {**text("AllRobbed", "Every house is robbed. NEW GAME starts them over from house 1; your cash, tools and loot stay.",
+                rect(60, 90, 1800, 140, (0, 0)), 30, GOLD, "middle_left"), "active": False},
         node("Cards", [fill()], cards),
         button("Left", "<", rect(-460, -40, -340, 80), [bind("Left", None, "HouseSelection", me)], SECONDARY, 64),
         button("Right", ">", rect(340, -40, 460, 80), [bind("Right", None, "HouseSelection", me)], SECONDARY, 64),
-        button("GetEnergy", "WATCH A VIDEO: +1 ENERGY", rect(-300, -100, 150, -20, (0.5, 1)),
-               [bind("ShowEnergyRewardedVideo", None, "HouseSelection", me)], PRIMARY, 30, active=False),
-        button("Back", "BACK", rect(40, -100, 300, -20, (0, 1)),
+        button("GetEnergy", "WATCH A VIDEO: +1 ENERGY", rect(40, -400, 440, -320, (0, 1)),
+               [bind("explain_no_video"), bind("ShowEnergyRewardedVideo", None, "HouseSelection", me)], PRIMARY, 26, active=False),
+        button("Back", "BACK", rect(40, -100, 440, -20, (0, 1)),
                [bind("back", None, "HouseSelection", me), bind("Show_MainScreen")], SECONDARY, 40),
-        button("NewGame", "NEW GAME", rect(320, -100, 640, -20, (0, 1)), [gate("Play", "new")], SECONDARY, 40,
+        button("NewGame", "NEW GAME", rect(40, -200, 440, -120, (0, 1)), [gate("Play", "new")], SECONDARY, 40,
                active=False),
-        button("Continue", "House # 1", rect(-780, -100, -380, -20, (1, 1)), [gate("Play", "old")], PRIMARY, 30,
+        button("Continue", "House # 1", rect(40, -300, 440, -220, (0, 1)), [gate("Play", "old")], PRIMARY, 30,
                active=False),
         node("Shop", [rect(-340, -100, -40, -20, (1, 1)), image(SECONDARY), {"type": "Button", "fields": {"on_click": [bind("Show_ShopScreen")]}},
                       {"type": "Animator", "fields": {"controller": "shop_button"}},
@@ -383,11 +391,12 @@ def shop():
             node("GuideSecond", [rect(-880, -380, 880, -310), image([0.12, 0.2, 0.14, 1])], [
                 label("Three tools or more: the tool marked NEXT completes your kit.", 30)], active=False),
             node("Tools", [fill()], entries),
-            button("BuyAll", f"BUY ALL FIVE: {BUY_ALL_PRICE} COINS", rect(-880, 350, -300, 460),
-                   [bind("BuyAll", BUY_ALL_PRICE, "ShopManager", me)], [0.55, 0.42, 0.12, 1], 36),
-            node("Message", [rect(-280, 350, 380, 460), image([0.1, 0.1, 0.14, 0.95])],
+            button("BuyAll", f"BUY ALL FIVE: {BUY_ALL_PRICE} COINS", rect(-880, 350, -500, 460),
+                   [bind("BuyAll", BUY_ALL_PRICE, "ShopManager", me)], [0.55, 0.42, 0.12, 1], 28),
+            node("Message", [rect(-880, -380, 880, -310), image([0.1, 0.1, 0.14, 1])],
                  [text("Text", "", fill(), 34, INK)], active=False),
-            button("VideoCoins", "WATCH A VIDEO: +5 COINS", rect(400, 350, 880, 460), [bind("GiveWatchVideoCoins")], PRIMARY, 34),
+            button("VideoCoins", "WATCH A VIDEO: +5 COINS", rect(500, 350, 880, 460), [bind("explain_no_video"), bind("GiveWatchVideoCoins")],
+                   PRIMARY, 28),
         ]),
     ], active=False)
 
@@ -399,17 +408,18 @@ def add_coins():
         text("Detail", f"Watch a video for {ECONOMY['coins_per_video']} coins, or buy the tool with cash.", rect(-520, -110, 520, -40), 34, DIM),
         text("CoinsLabel", "Your coins", rect(-300, -20, 40, 40), 36, DIM, "middle_right"),
         text("Coins", "0", rect(60, -20, 300, 40), 40, GOLD, "middle_left"),
-        button("Watch", "WATCH A VIDEO", rect(-250, 90, 250, 200), [bind("GiveWatchVideoCoins"), bind("Hide_A_Screen", "AddCoins")],
+        button("Watch", "WATCH A VIDEO", rect(-250, 90, 250, 200), [bind("Hide_A_Screen", "AddCoins"), bind("explain_no_video"), bind("GiveWatchVideoCoins")],
                PRIMARY, 40),
     ])])
 
 
 def no_energy():
-    return node("NoEnergy", [rect(-600, -190, 600, 190), image([0.12, 0.06, 0.06, 1])], [
-        text("Title", "Out of energy", rect(-560, -170, 560, -80), 60, [1, 0.55, 0.45, 1]),
+    # Narrow enough to leave the house selection's energy-for-a-video button beside it.
+    return node("NoEnergy", [rect(-500, -190, 500, 190), image([0.12, 0.06, 0.06, 1])], [
+        text("Title", "Out of energy", rect(-470, -170, 470, -80), 60, [1, 0.55, 0.45, 1]),
         text("Detail", "Each house start costs one bar of energy.\nA bar comes back every hour: the clock in the top bar counts down.",
-             rect(-560, -60, 560, 80), 34, INK),
-        text("Video", "Or watch a video on the house selection for one bar now.", rect(-560, 100, 560, 160), 30, DIM),
+             rect(-470, -60, 470, 80), 30, INK),
+        text("Video", "Or watch a video on the house selection for one bar now.", rect(-470, 100, 470, 160), 28, DIM),
     ], active=False)
 
 
@@ -426,20 +436,24 @@ def energy_gate(bar_paths):
 
 
 def loading_screen():
+    # To the right of the top left corner, where the medium-rectangle advert shows while the
+    # house loads (the advert settings place it there; RectBox frames it).
+    right = (1, 0.5)
     return screen("Loading_screen", [
-        text("Title", "Getting to the house...", rect(-700, -200, 700, -100), 64, GOLD),
-        node("Bar", [rect(-600, 0, 600, 50), image([0.2, 0.2, 0.26, 1])], [
+        node("Backdrop", [rect(-980, -250, -20, 350, right), image(PANEL)]),
+        text("Title", "Getting to the house...", rect(-1000, -200, -40, -100, right), 56, GOLD),
+        node("Bar", [rect(-960, 0, -80, 50, right), image([0.2, 0.2, 0.26, 1])], [
             node("Fill", [fill(), image(PRIMARY, None, False, fill_method="horizontal", fill_amount=0),
                           {"type": "LoadingImage", "fields": {"percentText": "Menu/Loading_screen/Percent"}}])]),
-        text("Percent", "0", rect(-200, 70, 200, 140), 44, INK),
-        node("Tips", [rect(-800, 200, 800, 320), {"type": "GameGuide", "enabled": False, "fields": {
+        text("Percent", "0", rect(-720, 70, -320, 140, right), 44, INK),
+        node("Tips", [rect(-1000, 200, -40, 320, right), {"type": "GameGuide", "enabled": False, "fields": {
             "guidText": "Menu/Loading_screen/Tips/Text",
             "guide": ["Take loot until the counter reaches the house's target.",
                       "The owner walks his rounds: watch which rooms he visits.",
                       "If he spots you he runs at you. Break his line of sight.",
                       "Doors you open make noise. Close them behind you.",
                       "Keep an eye on the clock at the top of the screen."]}}], [
-            text("Text", "Tip: look at a valuable and press TAKE (E on the keyboard).", fill(), 38, DIM)]),
+            text("Text", "Tip: look at a valuable and press TAKE (E on the keyboard).", fill(), 28, DIM)]),
     ], veil=False)
 
 
@@ -464,32 +478,32 @@ def profile():
     tools = []
     for n, (name, picture, _, _) in enumerate(TOOLS):
         x = -560 + n * 226
-        tools.append(node(f"Tool{n}", [rect(x, 340, x + 210, 440)], [
+        tools.append(node(f"Tool{n}", [rect(x, 245, x + 210, 345)], [
             node("Picture", [rect(-105, -50, -45, 10), image(INK, f"menu/{picture}", raycast=False)]),
             text("Name", name, rect(-40, -50, 105, 10), 24, INK, "middle_left"),
             text("State", "", rect(-105, 14, 105, 50), 24, [0.4, 0.9, 0.5, 1], "middle_left"),
         ]))
     rested = [node(f"Segment{i}", [rect(-240 + i * 64, -20, -184 + i * 64, 20), image([0.4, 0.6, 1, 1], raycast=False)])
               for i in range(5)]
-    return screen("Profile", [panel("Panel", rect(-620, -520, 620, 520), [
+    return screen("Profile", [panel("Panel", rect(-620, -520, 620, 370), [
         close_button([bind("Hide_ProfileScree")]),
-        node("Avatar", [rect(-560, -320, -340, -100), image(INK, "menu/avatar_0")]),
-        text("Name", "", rect(-300, -320, 560, -220), 56, INK, "middle_left"),
-        text("Rank", "Rank 1", rect(-300, -210, 560, -130), 44, GOLD, "middle_left"),
-        node("XpBar", [rect(-560, -40, 560, 10), image([0.2, 0.2, 0.26, 1])], [
+        node("Avatar", [rect(-560, -415, -340, -195), image(INK, "menu/avatar_0")]),
+        text("Name", "", rect(-300, -415, 480, -315), 56, INK, "middle_left"),
+        text("Rank", "Rank 1", rect(-300, -305, 560, -225), 44, GOLD, "middle_left"),
+        node("XpBar", [rect(-560, -135, 560, -85), image([0.2, 0.2, 0.26, 1])], [
             node("Fill", [fill(), image(GOLD, None, False, fill_method="horizontal", fill_amount=0)])]),
-        text("XpCaption", "Experience towards the next rank (25 a rank)", rect(-560, 20, 560, 80), 32, DIM),
-        text("XpLabel", "Experience", rect(-560, 110, 0, 170), 40, DIM, "middle_left"),
-        text("Xp", "0", rect(0, 110, 560, 170), 40, INK, "middle_right"),
-        text("RobbedLabel", "Houses robbed", rect(-560, 180, 0, 240), 40, DIM, "middle_left"),
-        text("Robbed", "0", rect(0, 180, 560, 240), 40, INK, "middle_right"),
-        text("ItemsLabel", "Loot items kept", rect(-560, 250, 0, 310), 40, DIM, "middle_left"),
-        text("Items", "0", rect(0, 250, 560, 310), 40, INK, "middle_right"),
-        text("ToolsLabel", "Your tools", rect(-560, 316, 560, 340), 28, DIM, "middle_left"),
+        text("XpCaption", "Experience towards the next rank (25 a rank)", rect(-560, -75, 560, -15), 32, DIM),
+        text("XpLabel", "Experience", rect(-560, 15, 0, 75), 40, DIM, "middle_left"),
+        text("Xp", "0", rect(0, 15, 560, 75), 40, INK, "middle_right"),
+        text("RobbedLabel", "Houses robbed", rect(-560, 85, 0, 145), 40, DIM, "middle_left"),
+        text("Robbed", "0", rect(0, 85, 560, 145), 40, INK, "middle_right"),
+        text("ItemsLabel", "Loot items kept", rect(-560, 155, 0, 215), 40, DIM, "middle_left"),
+        text("Items", "0", rect(0, 155, 560, 215), 40, INK, "middle_right"),
+        text("ToolsLabel", "Your tools", rect(-560, 221, 560, 245), 28, DIM, "middle_left"),
         node("Tools", [fill(), {"type": "itemPurchased", "fields": {
             "purchasedItemText": [f"Menu/Profile/Panel/Tools/Tool{n}/State" for n in range(5)]}}], tools),
-        text("RestedLabel", "Rested (fills while you are away)", rect(-560, 450, 40, 500), 28, DIM, "middle_left"),
-        node("Rested", [rect(140, 455, 560, 495), {"type": "EnergyBar", "fields": {
+        text("RestedLabel", "Rested (fills while you are away)", rect(-560, 355, 40, 405), 28, DIM, "middle_left"),
+        node("Rested", [rect(140, 360, 560, 400), {"type": "EnergyBar", "fields": {
             "Energyfiller": [f"Menu/Profile/Panel/Rested/Segment{i}" for i in range(5)]}}], rested),
     ])])
 
@@ -735,7 +749,7 @@ def store():
 
 
 def toast():
-    return node("Notification", [rect(-600, 330, 600, 430), image([0.1, 0.1, 0.14, 0.95])],
+    return node("Notification", [rect(-600, 250, 600, 350), image([0.1, 0.1, 0.14, 0.95])],
                 [text("Text", "", fill(), 40, INK)], active=False)
 
 
@@ -799,7 +813,7 @@ def city_mode_screen():
     entries, locks = [], []
     for i in range(10):
         col, row = i % 5, i // 5
-        x, y = -760 + col * 310, -220 + row * 220
+        x, y = -760 + col * 310, -155 + row * 220
         entries.append(button(f"Level{i + 1}", f"LEVEL {i + 1}", rect(x, y, x + 280, y + 170),
                               [bind("PlayBtnClickedSound"),
                                bind("LoadLevel", i, "CityModeLevelSelection", "/Menu/CityModeScreen")],
@@ -810,10 +824,13 @@ def city_mode_screen():
     panel_root = node("CityModeScreen", [fill(), image(VEIL), {"type": "ActiveSwitch"},
                                          {"type": "CityModeLevelSelection", "fields": {
                                              "loadingAdPanel": "Menu/LoadingAds", "locks": locks}}], [
-        text("Title", "Street Crimes", rect(-800, -440, 800, -340), 60, GOLD),
-        text("Hint", "Clear a level to open the next one.", rect(-800, -340, 800, -280), 36, DIM),
+        # A panel of its own under the top bar, as the other screens have: the main screen's
+        # buttons must not show through between the levels.
+        node("Backdrop", [rect(-880, -350, 880, 380), image(PANEL)]),
+        text("Title", "Street Crimes", rect(-800, -330, 800, -250), 60, GOLD),
+        text("Hint", "Clear a level to open the next one.", rect(-800, -250, 800, -195), 36, DIM),
         node("Grid", [fill()], entries),
-        button("Back", "BACK", rect(-900, 340, -600, 450), [bind("PlayBtnClickedSound")] + close, SECONDARY, 40),
+        button("Back", "BACK", rect(-840, 265, -540, 360), [bind("PlayBtnClickedSound")] + close, SECONDARY, 40),
     ], active=False)
     opener = button("StreetCrimesButton", "STREET CRIMES", rect(-660, -300, -60, -190, (1, 1)),
                     [bind("PlayBtnClickedSound"),
@@ -851,12 +868,15 @@ def scene():
                      [bind("OnclickYesButton")], [bind("OnclickNoButton")], "QUIT", "STAY"),
         confirmation("ResetConfirmation", "Erase all progress?",
                      "Profile, cash, coins, tools, loot and houses are deleted.\nThis cannot be undone.",
-                     [bind("Player_Prefs_DeleteAll"), bind("Hide_A_Screen", "ResetConfirmation"),
-                      bind("Hide_A_Screen", "SettingScreen"), bind("Show_CreateProfileScreen")],
+                     # The menu starts over on the empty store, as on a fresh install: every
+                     # screen and meter reads it afresh (the energy is filled, the profile
+                     # rules apply to the new name).
+                     [bind("Player_Prefs_DeleteAll"), bind("Load_Level", 0)],
                      [bind("Hide_A_Screen", "ResetConfirmation")], "ERASE", "CANCEL"),
         inv, quantity, store(), videos_screen, box_reward(), box_reward_random(), no_internet(),
         *reward_clocks(card_paths),
-        node("RectBox", [rect(560, -150, 900, 150), image([0.1, 0.1, 0.14, 0.9])], active=False),
+        # Behind the medium-rectangle advert at the top left (300 x 250 points: 900 x 750 units).
+        node("RectBox", [rect(0, 0, 920, 770, (0, 0)), image([0.1, 0.1, 0.14, 0.9])], active=False),
         node("LoadingAds", [fill(), image([0, 0, 0, 0.85])], [text("Text", "Loading advertisement...", fill(), 48, DIM)],
              active=False),
         no_energy(),

@@ -1,5 +1,7 @@
 #include "platform/ui/overlay_places.h"
 
+#include <algorithm>
+
 namespace hb::ui {
 
 namespace {
@@ -12,6 +14,9 @@ constexpr float kCaptionBottom = 1060.0f;
 // Below the loot counter and the OBJECTIVE and HELP buttons, above the joystick.
 constexpr glm::vec2 kDebugMin{40.0f, 240.0f};
 constexpr glm::vec2 kDebugMax{640.0f, 640.0f};
+
+constexpr glm::vec2 kBannerPoints{320.0f, 50.0f};
+constexpr glm::vec2 kRectBannerPoints{300.0f, 250.0f};
 
 }  // namespace
 
@@ -27,5 +32,15 @@ ScreenRect debug_overlay_area(glm::vec2 screen) {
   const float s = overlay_scale(screen);
   return {kDebugMin * s, kDebugMax * s};
 }
+
+float advert_scale(glm::vec2 screen) { return std::max(1.0f, screen.y / 360.0f); }
+
+ScreenRect bottom_banner_area(glm::vec2 screen) {
+  const glm::vec2 size = kBannerPoints * advert_scale(screen);
+  const float left = (screen.x - size.x) * 0.5f;
+  return {{left, screen.y - size.y}, {left + size.x, screen.y}};
+}
+
+ScreenRect top_left_rect_banner_area(glm::vec2 screen) { return {{0.0f, 0.0f}, kRectBannerPoints * advert_scale(screen)}; }
 
 }  // namespace hb::ui

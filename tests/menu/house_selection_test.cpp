@@ -115,6 +115,21 @@ TEST(HouseSelectionOpening, WithEveryHouseRobbedTheLastCardIsCentredAndEveryCard
   EXPECT_FALSE(s.interactable(kPanel + "/Left"));
 }
 
+// With nothing left to play the panel says so and how to start over, instead of "play the
+// next house"; one house short of the end it still asks for the next.
+TEST(HouseSelectionOpening, TheHintSaysWhenEveryHouseIsRobbed) {
+  struct Case {
+    int robbed;
+    bool all;
+  };
+  for (const Case c : {Case{0, false}, Case{14, false}, Case{15, true}}) {
+    Selection s(c.robbed);
+    s.engine.frame();
+    EXPECT_EQ(s.shown(kPanel + "/AllRobbed"), c.all) << c.robbed;
+    EXPECT_EQ(s.shown(kPanel + "/Hint"), !c.all) << c.robbed;
+  }
+}
+
 // ---------------------------------------------------------------- moving
 
 TEST(HouseSelectionCarousel, EachMoveFollowsTheTableOfTheCentredCardsState) {
@@ -178,6 +193,21 @@ TEST(HouseSelectionCarousel, TheNewCentredCardSlidesInAndTheOldOneLeavesTheScree
   EXPECT_GE(s.x(0), 1500) << "house 1 left the screen";
   EXPECT_TRUE(s.lock_shown(1));
   EXPECT_FALSE(s.play_shown(1)) << "a locked card has no play button";
+}
+
+// The cards dealt out at the opening all end in the centre, one on the other; a locked card
+// moved there draws no picture of its own, so only its cover keeps the robbed house under it
+// (its title and its text) out of sight.
+TEST(HouseSelectionCarousel, ALockedCardInTheCentreHidesTheRobbedCardUnderIt) {
+  Selection s(1);
+  s.seconds(2);
+  s.panel->Right();
+  s.seconds(0.5);
+  ASSERT_NEAR(s.x(2), 0, 1e-3) << "house 3, locked, is centred";
+  ASSERT_NEAR(s.x(0), 0, 1e-3) << "house 1, robbed, stayed in the centre under it";
+  ASSERT_TRUE(s.at(card(0) + "/About").active_in_hierarchy());
+  ASSERT_TRUE(s.lock_shown(2));
+  EXPECT_FLOAT_EQ(s.get<ui::Image>(card(2) + "/Lock").color.a, 1.0f) << "house 1's card shows through the lock";
 }
 
 TEST(HouseSelectionCarousel, BackParksEveryCardOffTheLeftEdge) {

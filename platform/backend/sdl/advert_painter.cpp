@@ -43,8 +43,7 @@ ImVec2 banner_corner(AdPosition position, ImVec2 size, glm::vec2 screen) {
 }
 
 void draw_banner(ImDrawList& dl, ImFont* font, const AdOnScreen& banner, glm::vec2 screen) {
-  // Points to pixels: a phone's banner spans about half the width of a landscape screen.
-  const float scale = std::max(1.0f, screen.y / 360.0f);
+  const float scale = ui::advert_scale(screen);
   const ImVec2 size{banner.size.width * scale, banner.size.height * scale};
   const ImVec2 at = banner_corner(banner.position, size, screen);
   const ImVec2 end{at.x + size.x, at.y + size.y};
