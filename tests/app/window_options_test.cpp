@@ -17,7 +17,8 @@ WindowModeOptions parse(std::vector<std::string_view> words) { return parse_wind
 TEST(WindowOptions, DefaultsAndEveryOption) {
   const WindowModeOptions d = parse({});
   EXPECT_EQ(d.size, glm::ivec2(1280, 720));
-  EXPECT_FALSE(d.fullscreen || d.debug || d.screenshot || d.measure || d.scene || d.data_dir || d.script);
+  EXPECT_FALSE(d.fullscreen || d.debug || d.screenshot || d.measure || d.measure_route || d.scene || d.data_dir ||
+               d.script);
 
   const WindowModeOptions o = parse({"--window", "1170x540", "--fullscreen", "--scene", "3", "--data-dir=/tmp/hb",
                                      "--screenshot", "out.png", "--after", "2.5", "--debug", "--script", "set_up.sim"});
