@@ -171,6 +171,7 @@ PlayerControls& Engine::controls() {
 void Engine::frame() {
   if (controls_) controls_->step(static_cast<float>(frame_time_));
   step_world(*world_, static_cast<float>(frame_time_));
+  if (after_frame_) after_frame_();
 }
 
 void Engine::frames(int count) {

@@ -111,6 +111,8 @@ class Engine {
   // One frame of the fixed frame time; the clock moves with it.
   void frame();
   void frames(int count);
+  // Called after every frame (the window's route measurement draws each one); empty: none.
+  void set_after_frame(std::function<void()> after) { after_frame_ = std::move(after); }
 
  private:
   void open_store(const EngineOptions& options);
@@ -127,6 +129,7 @@ class Engine {
   std::unique_ptr<Prefs> prefs_;
   std::unique_ptr<World> world_;  // after prefs_: the world holds a reference to the store
   std::unique_ptr<PlayerControls> controls_;
+  std::function<void()> after_frame_;
 };
 
 }  // namespace hb::app

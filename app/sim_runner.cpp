@@ -224,6 +224,7 @@ Outcome report_bad_script(const Script& script, std::ostream& out) {
       << '\n';
   Outcome outcome;
   outcome.stopped = true;
+  if (!script.errors.empty()) outcome.first_bad_line = script.errors.front().line;
   print_summary(outcome, out);
   return outcome;
 }
@@ -242,6 +243,7 @@ Outcome Runner::run(const Script& script) {
         out_ << "ok line " << step.line << ": " << step.source << '\n';
       } else if (result.kind == Result::Kind::failed) {
         ++outcome.failed;
+        if (outcome.first_bad_line == 0) outcome.first_bad_line = step.line;
         out_ << "FAIL line " << step.line << ": " << step.source << ": found " << result.found << '\n';
       }
     } catch (const StepError& e) {
@@ -249,6 +251,7 @@ Outcome Runner::run(const Script& script) {
       const std::size_t left = script.steps.size() - i - 1;
       if (left > 0) out_ << "stopped: " << left << " later command" << (left == 1 ? "" : "s") << " did not run\n";
       outcome.stopped = true;
+      if (outcome.first_bad_line == 0) outcome.first_bad_line = step.line;
       break;
     }
   }

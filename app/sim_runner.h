@@ -26,6 +26,7 @@ struct Outcome {
   int passed = 0;
   int failed = 0;
   bool stopped = false;  // a command could not run, or the script did not parse
+  int first_bad_line = 0;  // the first line that failed, did not run or did not parse; 0: none
 
   bool ok() const { return failed == 0 && !stopped; }
 };

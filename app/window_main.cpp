@@ -3,6 +3,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -34,6 +36,9 @@ const char* const kWindowHelp =
     "  --after SECONDS      seconds of play before the screenshot (default 1), at 60 frames\n"
     "                       a second whatever the machine's speed\n"
     "  --measure SECONDS    play this long as fast as possible, print fps and draw calls, exit\n"
+    "  --measure-route FILE play this scenario script in the window as `housebreak sim` plays\n"
+    "                       it (fixed 1/60 s steps, one frame drawn each, a store in memory\n"
+    "                       unless --data-dir is given), print fps and draw calls, exit\n"
     "  --debug              start with the debug overlay (F3) shown\n"
     "  --script FILE        first play this scenario script (as `housebreak sim` does, on the\n"
     "                       store of --data-dir), then open the window where it left off\n"
@@ -60,6 +65,39 @@ bool play_script(Engine& engine, const std::filesystem::path& file, const Io& io
   }
   return sim::Runner(engine, io.out).run(script).ok();
 }
+
+// A window run that measures a route keeps its figures only when the route played to its end
+// as written; this one stops the script when the player closes the window.
+struct WindowClosed {};
+
+// What the route found wrong, in one line after the runner's own report.
+std::string route_failure(const std::filesystem::path& file, const sim::Outcome& outcome) {
+  const std::string what = outcome.stopped ? " could not run" : " failed";
+  return "--measure-route " + quote(file.string()) + ": line " + std::to_string(outcome.first_bad_line) + what +
+         ", so the route was not played as written; no figures";
+}
+
+// Plays the route through the engine; after each of its frames the window shows the frame.
+bool play_route(Engine& engine, const sim::Script& route, const std::filesystem::path& file,
+                const std::function<bool()>& present, const Io& io) {
+  engine.set_after_frame([&present] {
+    if (!present()) throw WindowClosed{};
+  });
+  sim::Outcome outcome;
+  try {
+    outcome = sim::Runner(engine, io.out).run(route);
+  } catch (const WindowClosed&) {
+    engine.set_after_frame({});
+    io.err << "housebreak: the window was closed before the route's end; no figures\n";
+    return false;
+  }
+  engine.set_after_frame({});
+  if (outcome.ok()) return true;
+  io.err << "housebreak: " << route_failure(file, outcome) << '\n';
+  return false;
+}
+
+constexpr std::size_t kMaxRouteBytes = 1 << 20;  // as much as `housebreak sim` takes
 
 constexpr int kMinWindowSide = 64;
 constexpr int kMaxWindowSide = 8192;
@@ -100,9 +138,15 @@ std::string non_empty(std::string_view option, std::string_view value) {
 }
 
 int play(const WindowModeOptions& options, const Io& io) {
-  // A wrong --data-dir is the command line's fault: said before any window opens.
-  const DataDir dir = resolve_data_dir(options.data_dir);
-  if (!dir.ok()) throw UsageError("--data-dir: " + dir.error);
+  std::optional<sim::Script> route;
+  if (options.measure_route) route = read_route(*options.measure_route);
+  // A wrong --data-dir is the command line's fault: said before any window opens. A route
+  // given none plays on a store in memory.
+  std::optional<DataDir> dir;
+  if (!route || options.data_dir) {
+    dir = resolve_data_dir(options.data_dir);
+    if (!dir->ok()) throw UsageError("--data-dir: " + dir->error);
+  }
   sdl::WindowConfig config;
   config.size = options.size;
   config.fullscreen = options.fullscreen;
@@ -122,8 +166,15 @@ int play(const WindowModeOptions& options, const Io& io) {
 #else
   engine_options.repeatable_async_loads = false;  // a player's disk may take its time
 #endif
-  engine_options.data_dir = dir.path;
-  engine_options.system_clock = true;  // energy and daily rewards follow the player's real days
+  if (route) {
+    // A route plays as its bot plays headless: loads land on the frames the script decides,
+    // the settable clock moves with the frames, and the player's save is left alone.
+    engine_options.repeatable_async_loads = true;
+    if (dir) engine_options.data_dir = dir->path;
+  } else {
+    engine_options.data_dir = dir->path;
+    engine_options.system_clock = true;  // energy and daily rewards follow the player's real days
+  }
   engine_options.audio_output = [&host] { return host->take_audio_output(); };
   std::unique_ptr<Engine> engine;
   try {
@@ -143,6 +194,11 @@ int play(const WindowModeOptions& options, const Io& io) {
   run.screenshot = options.screenshot;
   run.screenshot_after = options.after;
   run.measure_seconds = options.measure;
+  if (route) {
+    run.route = [&](const std::function<bool()>& present) {
+      return play_route(*engine, *route, *options.measure_route, present, io);
+    };
+  }
   run.show_debug = options.debug;
   // The menu's developer aid: enough cash to try the shop without robbing houses first.
   run.developer_actions.push_back({"Set cash to 1000 (developer)", "MenuController", "Set_Temp_Cash"});
@@ -182,6 +238,8 @@ WindowModeOptions parse_window_options(std::span<const std::string_view> args) {
       const std::string_view text = reader.value(word);
       options.measure = parse_seconds(word, text);
       if (*options.measure <= 0) throw UsageError("--measure " + quote(text) + ": a measure needs more than 0 seconds of play");
+    } else if (word == "--measure-route") {
+      options.measure_route = non_empty(word, reader.value(word));
     } else if (word == "--script") {
       options.script = non_empty(word, reader.value(word));
     } else if (word == "--debug") {
@@ -201,7 +259,33 @@ WindowModeOptions parse_window_options(std::span<const std::string_view> args) {
     throw UsageError("--script " + quote(options.script->string()) + ": a folder, not a script file");
   }
   if (options.screenshot && options.measure) throw UsageError("--screenshot and --measure cannot be used together");
+  if (options.measure_route && options.screenshot) {
+    throw UsageError("--measure-route and --screenshot cannot be used together");
+  }
+  if (options.measure_route && options.measure) {
+    throw UsageError("--measure-route and --measure cannot be used together (the route sets the length)");
+  }
   return options;
+}
+
+sim::Script read_route(const std::filesystem::path& file) {
+  const std::string where = "--measure-route " + quote(file.string());
+  std::error_code ec;
+  std::ifstream in(file, std::ios::binary);
+  if (!std::filesystem::is_regular_file(file, ec) || !in) throw UsageError(where + ": cannot open the file");
+  std::string text(kMaxRouteBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) throw UsageError(where + ": cannot read the file");
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kMaxRouteBytes) throw UsageError(where + ": longer than 1 MiB, the most a script may hold");
+  sim::Script script = sim::parse_script(text);
+  if (!script.ok()) {
+    const sim::ParseError& first = script.errors.front();
+    const std::size_t more = script.errors.size() - 1;
+    throw UsageError(where + ": line " + std::to_string(first.line) + ": " + first.message +
+                     (more ? " (and " + std::to_string(more) + " more bad line" + (more == 1 ? ")" : "s)") : ""));
+  }
+  return script;
 }
 
 int run_window_mode(std::span<const std::string_view> args, const Io& io) {

@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 
 #include "app/commands.h"
+#include "app/sim_script.h"
 
 namespace hb::app {
 
@@ -24,6 +25,8 @@ struct WindowModeOptions {
   std::optional<std::filesystem::path> screenshot;
   double after = 1.0;
   std::optional<double> measure;
+  // A scenario script played in the window, one frame drawn a fixed step, then the figures.
+  std::optional<std::filesystem::path> measure_route;
   std::optional<std::filesystem::path> script;  // played headless before the window opens
   bool debug = false;
   bool help = false;
@@ -31,6 +34,10 @@ struct WindowModeOptions {
 
 // Throws UsageError naming the option and the value.
 WindowModeOptions parse_window_options(std::span<const std::string_view> args);
+
+// The route of --measure-route, read and parsed before any window opens; throws UsageError
+// naming the file, and the first bad line with its reason.
+sim::Script read_route(const std::filesystem::path& file);
 
 // args are every word after the program's name.
 int run_window_mode(std::span<const std::string_view> args, const Io& io);

@@ -52,6 +52,22 @@ float bounding_radius(const glm::mat4& model, PrimitiveKind kind) {
   return glm::length(axis_scales(model) * half_extent(kind));
 }
 
+// From the point to the mesh's box (its axes, scaled), 0 inside it: a room's long wall is
+// as near as its nearest end, not as far as its middle.
+float box_distance(const glm::mat4& model, PrimitiveKind kind, glm::vec3 point) {
+  const glm::vec3 offset = point - glm::vec3(model[3]);
+  const glm::vec3 half = half_extent(kind);
+  glm::vec3 outside{0.0f};
+  for (int axis = 0; axis < 3; ++axis) {
+    const glm::vec3 column{model[axis]};
+    const float length = glm::length(column);
+    if (length <= 0) continue;
+    const float along = glm::dot(offset, column) / length;
+    outside[axis] = std::max(std::abs(along) - half[axis] * length, 0.0f);
+  }
+  return glm::length(outside);
+}
+
 void read_settings(const World& world, SceneFrame& frame) {
   const RenderSettings* s = render_settings(world);
   const RenderSettings defaults;
@@ -76,15 +92,24 @@ void gather_meshes(const World& world, SceneFrame& frame) {
     }
     const BatchKey key{r->primitive, r->texture.get(), r->emissive, r->glass, r->glass || r->color.a < 1.0f};
     auto [it, added] = index.try_emplace(key, frame.batches.size());
-    if (added) frame.batches.push_back(MeshBatch{key, r->texture, {}});
+    const float box = box_distance(model, r->primitive, frame.camera.position);
+    if (added) frame.batches.push_back(MeshBatch{key, r->texture, {}, box});
+    MeshBatch& batch = frame.batches[it->second];
+    batch.nearest = std::min(batch.nearest, box);
     const float distance = glm::length(centre - frame.camera.position);
     const float bevel = r->primitive == PrimitiveKind::bevel_box ? effective_bevel(axis_scales(model), r->bevel) : 0.0f;
-    frame.batches[it->second].instances.push_back(
+    batch.instances.push_back(
         {model, {r->color.r, r->color.g, r->color.b, r->color.a}, {r->tiling.x, r->tiling.y, distance, bevel}});
     ++frame.mesh_objects;
   }
-  std::sort(frame.batches.begin(), frame.batches.end(),
-            [](const MeshBatch& a, const MeshBatch& b) { return a.key < b.key; });
+  // Opaque groups near to far too: the room the camera stands in hides the rooms behind its
+  // walls from the depth test before they are shaded (each room's lining is a group of its
+  // own). See-through groups come last, in a fixed order.
+  std::sort(frame.batches.begin(), frame.batches.end(), [](const MeshBatch& a, const MeshBatch& b) {
+    if (a.key.transparent != b.key.transparent) return b.key.transparent;
+    if (!a.key.transparent && a.nearest != b.nearest) return a.nearest < b.nearest;
+    return a.key < b.key;
+  });
   // Near opaque surfaces first let the depth test skip the pixels behind them; see-through
   // ones must go far to near to blend right.
   for (MeshBatch& batch : frame.batches) {

@@ -52,6 +52,8 @@ struct MeshBatch {
   BatchKey key;
   std::shared_ptr<const ui::Sprite> texture;  // keeps the picture alive while drawn
   std::vector<MeshInstance> instances;
+  // How far the nearest of its instances' boxes is from the camera (0 with the camera inside).
+  float nearest = 0;
 };
 
 struct LightData {

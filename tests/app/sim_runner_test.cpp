@@ -133,6 +133,19 @@ TEST_F(SimRunnerTest, WaitAndFramesPlayExactlyThatManyFrames) {
   EXPECT_EQ(engine_.world().time().frame_count, 63u);
 }
 
+// The window's route measurement draws after each frame a script plays, whatever command
+// played it, and sees the world as that frame left it.
+TEST_F(SimRunnerTest, TheAfterFrameCallSeesEveryFrameOfEveryCommand) {
+  std::vector<int> seen;
+  engine_.set_after_frame([&] { seen.push_back(probe_->updates); });
+  EXPECT_TRUE(run("frames 2\nwait 0.05\njoystick 0 1 0.02\npress HUD/Add\n").ok()) << report();
+  ASSERT_EQ(seen.size(), 2u + 3u + 2u) << "frames 2, then 0.05 s and 0.02 s of frames; a press plays none";
+  for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], static_cast<int>(i) + 1);
+  engine_.set_after_frame({});
+  EXPECT_TRUE(run("frames 1").ok());
+  EXPECT_EQ(seen.size(), 7u);
+}
+
 class SimRunnerAtFrameTime : public SimRunnerTest {
  protected:
   SimRunnerAtFrameTime() : SimRunnerTest(options()) {}
@@ -198,6 +211,7 @@ TEST_F(SimRunnerTest, ReportsEachExpectationWithItsLineAndTheSummary) {
   EXPECT_EQ(outcome.failed, 1);
   EXPECT_FALSE(outcome.stopped);
   EXPECT_FALSE(outcome.ok());
+  EXPECT_EQ(outcome.first_bad_line, 3);
   EXPECT_EQ(report(),
             "ok line 2: expect text HUD/Label Cash  $ 100\n"
             "FAIL line 3: expect text HUD/Label Cash $ 100   # one blank: found \"Cash  $ 100\"\n"
@@ -209,6 +223,7 @@ TEST_F(SimRunnerTest, AScriptThatDoesNotParseRunsNothing) {
   std::ostringstream out;
   const Outcome outcome = Runner(engine_, out).run(parse_script("frames 5\nframes five\n"));
   EXPECT_TRUE(outcome.stopped);
+  EXPECT_EQ(outcome.first_bad_line, 2);
   EXPECT_EQ(probe_->updates, 0);
   EXPECT_EQ(out.str(),
             "error line 2: frames five: \"five\" is not a whole number (a frame count)\n"
@@ -259,6 +274,7 @@ TEST_P(SimRunnerErrors, StopTheScriptAtTheirLineAndStillPrintTheSummary) {
   const Outcome outcome = run(script);
   EXPECT_TRUE(outcome.stopped);
   EXPECT_FALSE(outcome.ok());
+  EXPECT_EQ(outcome.first_bad_line, 1);
   EXPECT_EQ(probe_->count, 0) << "a line after the error ran, or the failed command did something";
   const std::string expected_line = "error line 1: " + std::string(GetParam().script) + ": " + GetParam().reason + "\n";
   EXPECT_EQ(report(), expected_line + "stopped: 2 later commands did not run\n0 passed, 0 failed\n");

@@ -31,5 +31,23 @@ TEST(WindowMode, WithoutADisplaySaysSoInOneLine) {
   EXPECT_NE(out.find("housebreak sim"), std::string::npos) << out;
 }
 
+// A route's script is read before any window opens: a missing file is a wrong command line
+// (status 2) even where there is no display to measure on.
+TEST(WindowMode, AMissingRouteIsRefusedBeforeTheDisplayIsLookedFor) {
+  test::TempDir dir;
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 " +
+                              std::string(HB_HOUSEBREAK_EXE) + " --scene 1 --measure-route " +
+                              (dir / "nowhere.sim").string() + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  std::array<char, 256> buffer{};
+  while (std::fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
+  const int status = pclose(pipe);
+  EXPECT_EQ(WEXITSTATUS(status), 2) << out;
+  EXPECT_NE(out.find("nowhere.sim\": cannot open the file"), std::string::npos) << out;
+  EXPECT_EQ(out.find("no display"), std::string::npos) << out;
+}
+
 }  // namespace
 }  // namespace hb

@@ -50,7 +50,9 @@ SceneRenderer::SceneRenderer(GlslDialect dialect)
   // frame, and a driver that cannot build them says so at start rather than mid-game.
   for (std::size_t lights = 0; lights <= max_lights_; ++lights) {
     for (int surface = 0; surface < kSurfaceCount; ++surface) {
-      for (bool spots : {false, true}) mesh_program(lights, spots, static_cast<Surface>(surface));
+      for (int spots = 0; spots < kSpotsCount; ++spots) {
+        mesh_program(lights, static_cast<Spots>(spots), static_cast<Surface>(surface));
+      }
     }
   }
   glGenBuffers(1, &instance_buffer_);
@@ -126,13 +128,16 @@ void SceneRenderer::make_particle_quad() {
   glVertexAttribDivisor(2, 1);
 }
 
-const Program& SceneRenderer::mesh_program(std::size_t lights, bool spots, Surface surface) {
+const Program& SceneRenderer::mesh_program(std::size_t lights, Spots spots, Surface surface) {
   lights = std::min<std::size_t>(lights, kMaxSceneLights);
-  spots = spots && lights > 0;
-  std::unique_ptr<Program>& slot = mesh_programs_[lights][spots ? 1 : 0][static_cast<std::size_t>(surface)];
+  // With one light, "the first" and "all" are the same program.
+  if (lights == 0) spots = kNoSpots;
+  if (lights == 1 && spots == kAllSpots) spots = kFirstSpot;
+  const std::size_t spot_count = spots == kNoSpots ? 0 : spots == kFirstSpot ? 1 : lights;
+  std::unique_ptr<Program>& slot = mesh_programs_[lights][spots][static_cast<std::size_t>(surface)];
   if (!slot) {
-    const std::string defines = "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define SPOTS " +
-                                (spots ? "1" : "0") + "\n#define TEXTURED " +
+    const std::string defines = "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define SPOT_COUNT " +
+                                std::to_string(spot_count) + "\n#define TEXTURED " +
                                 (surface == kTextured ? "1" : "0") + "\n#define GLASS " +
                                 (surface == kGlass ? "1" : "0") + "\n";
     slot = std::make_unique<Program>(dialect_, "mesh", std::string(kMeshPositionCode) + kMeshVertexShader,
@@ -214,9 +219,9 @@ void SceneRenderer::set_frame_uniforms(const Program& program, const SceneFrame&
   glUniform3fv(program.uniform("u_sun_direction"), 1, glm::value_ptr(sun_direction));
   glUniform3fv(program.uniform("u_sun_color"), 1, glm::value_ptr(sun_color));
   std::array<glm::vec4, kMaxSceneLights> position{}, color{}, direction{};
-  const std::size_t count = std::min<std::size_t>(frame.lights.size(), kMaxSceneLights);
+  const std::size_t count = std::min<std::size_t>(lights_.size(), kMaxSceneLights);
   for (std::size_t i = 0; i < count; ++i) {
-    const LightData& l = frame.lights[i];
+    const LightData& l = lights_[i];
     position[i] = glm::vec4(l.position, 1.0f / (l.range * l.range));
     if (l.kind == LightKind::spot) {
       color[i] = glm::vec4(l.color, 1.0f / std::max(l.cos_inner - l.cos_outer, 1e-4f));
@@ -235,13 +240,22 @@ void SceneRenderer::set_frame_uniforms(const Program& program, const SceneFrame&
   glUniform1f(program.uniform("u_fog_density"), frame.fog_density);
 }
 
+SceneRenderer::Spots SceneRenderer::order_lights(const SceneFrame& frame) {
+  const std::size_t lights = std::min(frame.lights.size(), max_lights_);
+  lights_.assign(frame.lights.begin(), frame.lights.begin() + static_cast<std::ptrdiff_t>(lights));
+  // The sum of the lights does not depend on their order; a cone costs every pixel.
+  const auto points = std::stable_partition(lights_.begin(), lights_.end(),
+                                            [](const LightData& l) { return l.kind == LightKind::spot; });
+  const auto spot_count = points - lights_.begin();
+  return spot_count == 0 ? kNoSpots : spot_count == 1 ? kFirstSpot : kAllSpots;
+}
+
 int SceneRenderer::draw_meshes(const SceneFrame& frame, TextureCache& textures, std::size_t& triangles) {
   if (instances_.empty()) return 0;
   glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
   glActiveTexture(GL_TEXTURE0);
-  const std::size_t lights = std::min(frame.lights.size(), max_lights_);
-  const bool spots = std::any_of(frame.lights.begin(), frame.lights.begin() + static_cast<std::ptrdiff_t>(lights),
-                                 [](const LightData& l) { return l.kind == LightKind::spot; });
+  const Spots spots = order_lights(frame);
+  const std::size_t lights = lights_.size();
   const Program* bound = nullptr;
   int calls = 0;
   std::size_t first = 0;

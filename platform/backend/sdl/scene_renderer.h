@@ -58,7 +58,11 @@ class SceneRenderer {
   void make_meshes();
   void make_particle_quad();
   enum Surface { kPlain, kTextured, kGlass, kSurfaceCount };
-  const Program& mesh_program(std::size_t lights, bool spots, Surface surface);
+  // Which of the lights get a cone: none, the first, or all (two spots or more in view).
+  enum Spots { kNoSpots, kFirstSpot, kAllSpots, kSpotsCount };
+  const Program& mesh_program(std::size_t lights, Spots spots, Surface surface);
+  // The lights a pixel is lit by this frame, spots first; which program variant they need.
+  Spots order_lights(const SceneFrame& frame);
   void set_frame_uniforms(const Program& program, const SceneFrame& frame);
   void upload_instances(const SceneFrame& frame);
   int draw_meshes(const SceneFrame& frame, TextureCache& textures, std::size_t& triangles);
@@ -68,9 +72,10 @@ class SceneRenderer {
   GlslDialect dialect_;
   std::size_t max_lights_ = kMaxSceneLights;
   Program particle_program_;
-  // By light count, then without and with spot lights, then by surface.
+  // By light count, then by the lights with a cone, then by surface.
   using SurfacePrograms = std::array<std::unique_ptr<Program>, kSurfaceCount>;
-  std::array<std::array<SurfacePrograms, 2>, kMaxSceneLights + 1> mesh_programs_{};
+  std::array<std::array<SurfacePrograms, kSpotsCount>, kMaxSceneLights + 1> mesh_programs_{};
+  std::vector<LightData> lights_;  // this frame's, spots first
   std::array<Mesh, kPrimitiveKindCount> meshes_{};
   GLuint instance_buffer_ = 0;
   GLuint fragment_query_ = 0;  // desktop only

@@ -1,9 +1,10 @@
 // The GLSL of the 3D view, without the version line (see gl_program.h). Attribute locations
 // are fixed in the source so no lookup is needed at run time. The mesh program is built once
-// per number of lights, with or without spot lights among them, and per surface: plain, with
-// a picture, glass (LIGHT_COUNT, SPOTS, TEXTURED and GLASS are defined in front of the source): a loop of known length unrolls, and
-// software rasterisers, which run both sides of a branch, pay for no light, texture fetch or
-// reflection that is not there.
+// per number of lights, per number of spot lights among them (the first SPOT_COUNT lights;
+// the renderer puts the spots first), and per surface: plain, with a picture, glass
+// (LIGHT_COUNT, SPOT_COUNT, TEXTURED and GLASS are defined in front of the source): a loop of
+// known length unrolls, and software rasterisers, which run both sides of a branch, pay for
+// no light, cone, texture fetch or reflection that is not there.
 // May touch: nothing.
 #pragma once
 
@@ -61,8 +62,8 @@ void main() {
 
 // Lights: position.w is 1 / range^2; direction.w the cosine of the cone's edge; color.w is
 // 1 / (cosine of the full-strength cone - edge cosine). A point light has no direction, an
-// edge cosine of -1 and a factor of 1, which makes its cone 1 everywhere; with no spot light
-// in view (SPOTS 0) the cone is left out. The light's direction is never made a unit vector:
+// edge cosine of -1 and a factor of 1, which makes its cone 1 everywhere (so a point light
+// among the first SPOT_COUNT is lit right); past SPOT_COUNT the cone is left out. The light's direction is never made a unit vector:
 // the two cosines scale by the inverse distance instead, one multiply rather than three.
 inline constexpr const char* kMeshFragmentShader = R"(
 in vec3 v_world;
@@ -82,16 +83,16 @@ uniform float u_emissive;
 uniform vec3 u_camera_position;
 uniform vec3 u_sky_color;
 layout(location = 0) out vec4 o_color;
-vec3 lit(int i, vec3 n) {
+vec3 lit(int i, vec3 n, bool spot) {
   vec3 to_light = u_light_position[i].xyz - v_world;
   float d2 = max(dot(to_light, to_light), 1e-8);
   float inverse_distance = inversesqrt(d2);
   float fall = clamp(1.0 - d2 * u_light_position[i].w, 0.0, 1.0);
   float strength = max(dot(n, to_light), 0.0) * inverse_distance * fall * fall;
-#if SPOTS
-  float cone = clamp((-dot(to_light, u_light_direction[i].xyz) * inverse_distance - u_light_direction[i].w) * u_light_color[i].w, 0.0, 1.0);
-  strength *= cone * cone;
-#endif
+  if (spot) {
+    float cone = clamp((-dot(to_light, u_light_direction[i].xyz) * inverse_distance - u_light_direction[i].w) * u_light_color[i].w, 0.0, 1.0);
+    strength *= cone * cone;
+  }
   return u_light_color[i].rgb * strength;
 }
 void main() {
@@ -101,7 +102,9 @@ void main() {
 #endif
   vec3 n = normalize(v_normal);
   vec3 light = u_ambient + u_sun_color * max(dot(n, u_sun_direction), 0.0);
-  for (int i = 0; i < LIGHT_COUNT; ++i) light += lit(i, n);
+  // Two loops of known length, so the cone's constant test goes away as they unroll.
+  for (int i = 0; i < SPOT_COUNT; ++i) light += lit(i, n, true);
+  for (int i = SPOT_COUNT; i < LIGHT_COUNT; ++i) light += lit(i, n, false);
   vec3 color = mix(base.rgb * light, base.rgb, u_emissive);
 #if GLASS
   // A pane shows what is behind it through its tint, turns into a mirror of the sky at

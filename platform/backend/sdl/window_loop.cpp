@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/window_loop.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <ostream>
@@ -107,6 +108,17 @@ void keep_freed_memory_between_frames() {
 #endif
 }
 
+// One counted frame: how long it took from the last, and where the camera stood, so the
+// slowest stretch of a route can be found again.
+struct FrameSample {
+  float seconds = 0;
+  float game_time = 0;  // the world's unscaled time when it was drawn
+  glm::vec3 camera{0.0f};
+};
+
+// Frames per stretch when the slowest stretch is looked for: a second of fixed steps.
+constexpr std::size_t kStretchFrames = 60;
+
 struct Measurement {
   double cpu_start = -1;
   double cpu_seconds = 0;
@@ -117,7 +129,36 @@ struct Measurement {
   long long ui_calls = 0;
   double scene_triangles = 0;
   double scene_fragments = 0;
+  std::vector<FrameSample> samples;
 };
+
+// The frame time that 95 frames in 100 beat (nearest rank); 0 without frames.
+double frame_time_95th(const std::vector<FrameSample>& samples) {
+  if (samples.empty()) return 0;
+  std::vector<float> times;
+  times.reserve(samples.size());
+  for (const FrameSample& f : samples) times.push_back(f.seconds);
+  const auto rank = static_cast<std::size_t>(std::ceil(0.95 * static_cast<double>(times.size()))) - 1;
+  std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(rank), times.end());
+  return times[rank];
+}
+
+// The first frame of the slowest run of kStretchFrames frames (all of them when fewer).
+std::size_t slowest_stretch(const std::vector<FrameSample>& samples, double& seconds) {
+  const std::size_t length = std::min(kStretchFrames, samples.size());
+  double sum = 0;
+  for (std::size_t i = 0; i < length; ++i) sum += samples[i].seconds;
+  std::size_t best = 0;
+  seconds = sum;
+  for (std::size_t i = length; i < samples.size(); ++i) {
+    sum += samples[i].seconds - samples[i - length].seconds;
+    if (sum > seconds) {
+      seconds = sum;
+      best = i - length + 1;
+    }
+  }
+  return best;
+}
 
 bool is_mouse_event(Uint32 type) {
   return type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP || type == SDL_MOUSEMOTION || type == SDL_MOUSEWHEEL;
@@ -134,6 +175,9 @@ class Session {
   // One frame; false when the run is over.
   bool frame();
   int finish();
+  // A route's frame, played by the caller: draws it, shows it and times it; false once the
+  // window is closed.
+  bool present();
 
  private:
   void poll_events();
@@ -152,7 +196,9 @@ class Session {
   void draw_panels();
   std::optional<gl::CrosshairHit> crosshair() const;
   float next_frame_time();
+  bool measuring() const { return options_.measure_seconds || options_.route; }
   bool measuring_done();
+  int run_route();
   void print_measurement() const;
 
   World& world_;
@@ -200,7 +246,7 @@ Session::Session(World& world, SdlWindow& window, MixerOutput* mixer, const RunO
   // Desktop SDL starts with text input on; it is only wanted while a field has the focus
   // (on a phone it raises the keyboard).
   SDL_StopTextInput();
-  if (options_.screenshot || options_.measure_seconds) window_.set_vsync(false);
+  if (options_.screenshot || measuring()) window_.set_vsync(false);
 }
 
 Session::~Session() {
@@ -210,6 +256,7 @@ Session::~Session() {
 
 int Session::run() {
   started_counter_ = last_counter_ = SDL_GetPerformanceCounter();
+  if (options_.route) return run_route();
 #ifdef __EMSCRIPTEN__
   // The browser calls a frame at each of its display frames and this call never returns;
   // the session lives as long as the page.
@@ -248,6 +295,27 @@ bool Session::frame() {
   return true;
 }
 
+int Session::run_route() {
+  const bool played = options_.route([this] { return present(); });
+  if (!quit_ && played) print_measurement();
+  else if (!played) exit_status_ = 1;
+  return finish();
+}
+
+bool Session::present() {
+  // The script plays the world: the window's keys and pointer would change the route.
+  SDL_Event e;
+  while (!quit_ && SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) quit_ = true;
+  }
+  if (quit_) return false;
+  if (ui::UiSystem* ui = world_.service<ui::UiSystem>()) ui->set_screen_size(glm::vec2{window_.drawable_size()});
+  next_frame_time();
+  draw();
+  window_.swap();
+  return true;
+}
+
 int Session::finish() {
   if (!world_.quit_requested()) WorldDriver(world_).application_quit();
   return exit_status_;
@@ -265,7 +333,7 @@ float Session::next_frame_time() {
   const double real = static_cast<double>(now - last_counter_) / static_cast<double>(SDL_GetPerformanceFrequency());
   last_counter_ = now;
   timer_.add(static_cast<float>(real));
-  if (options_.measure_seconds) {
+  if (measuring()) {
     const double since_start =
         static_cast<double>(now - started_counter_) / static_cast<double>(SDL_GetPerformanceFrequency());
     if (since_start > kMeasureWarmup) {
@@ -274,6 +342,7 @@ float Session::next_frame_time() {
       measured_.seconds += real;
       ++measured_.frames;
       measured_.worst = std::max(measured_.worst, real);
+      measured_.samples.push_back({static_cast<float>(real), 0.0f, glm::vec3(0.0f)});
     }
   }
   if (options_.screenshot) return kFixedStep;
@@ -389,7 +458,10 @@ bool Session::draw() {
   stats_.ui_draw_calls = 0;
   for (int i = 0; i < data->CmdListsCount; ++i) stats_.ui_draw_calls += data->CmdLists[i]->CmdBuffer.Size;
   ImGui_ImplOpenGL3_RenderDrawData(data);
-  if (options_.measure_seconds && measured_.frames > 0) {
+  if (measuring() && measured_.frames > 0) {
+    FrameSample& sample = measured_.samples.back();
+    sample.game_time = static_cast<float>(world_.time().real_time);
+    sample.camera = scene_.camera.position;
     measured_.scene_calls += drawn.draw_calls;
     measured_.ui_calls += stats_.ui_draw_calls;
     measured_.scene_triangles += static_cast<double>(drawn.triangles);
@@ -462,20 +534,34 @@ bool Session::measuring_done() {
 void Session::print_measurement() const {
   const double frames = static_cast<double>(std::max<long long>(1, measured_.frames));
   const double screen_pixels = static_cast<double>(window_.drawable_size().x) * window_.drawable_size().y;
-  char line[640];
+  const double p95 = frame_time_95th(measured_.samples);
+  char line[720];
   std::snprintf(line, sizeof line,
-                "measured %.1f s at %dx%d: %lld frames, %.1f fps, frame time %.2f ms mean, %.2f ms worst, "
+                "measured %.1f s at %dx%d: %lld frames, %.1f fps, frame time %.2f ms mean, "
+                "%.2f ms 95th percentile (%.1f fps 5th percentile), %.2f ms worst, "
                 "processor %.2f ms per frame (all threads); "
                 "draw calls %.1f scene + %.1f ui per frame, %.0f triangles, %.0f pixels drawn (%.2f a screen pixel); %zu meshes drawn (%zu culled), %zu lights; "
                 "resident %.0f MB\n",
                 measured_.seconds, window_.drawable_size().x, window_.drawable_size().y, measured_.frames,
                 static_cast<double>(measured_.frames) / std::max(measured_.seconds, 1e-9),
-                measured_.seconds / frames * 1000.0, measured_.worst * 1000.0, measured_.cpu_seconds / frames * 1000.0,
+                measured_.seconds / frames * 1000.0, p95 * 1000.0, 1.0 / std::max(p95, 1e-9), measured_.worst * 1000.0,
+                measured_.cpu_seconds / frames * 1000.0,
                 static_cast<double>(measured_.scene_calls) / frames, static_cast<double>(measured_.ui_calls) / frames,
                 measured_.scene_triangles / frames, measured_.scene_fragments / frames,
                 measured_.scene_fragments / frames / std::max(1.0, screen_pixels),
                 scene_.mesh_objects, scene_.culled_objects, stats_.lights,
                 gl::resident_megabytes());
+  out_ << line;
+  if (measured_.samples.empty()) return;
+  // Where to look: the slowest second of frames, with the time and the camera's place.
+  double seconds = 0;
+  const std::size_t first = slowest_stretch(measured_.samples, seconds);
+  const std::size_t length = std::min(kStretchFrames, measured_.samples.size());
+  const FrameSample& at = measured_.samples[first];
+  std::snprintf(line, sizeof line,
+                "slowest %zu frames: %.1f fps, from %.1f s of play, camera at (%.1f, %.1f, %.1f)\n", length,
+                static_cast<double>(length) / std::max(seconds, 1e-9), static_cast<double>(at.game_time),
+                static_cast<double>(at.camera.x), static_cast<double>(at.camera.y), static_cast<double>(at.camera.z));
   out_ << line;
 }
 

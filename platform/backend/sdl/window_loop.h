@@ -1,7 +1,9 @@
 // The window's main loop: events in, one world frame, the 3D view, the UI, the panels, the
-// swap. It also owns the window's run modes: a screenshot after some seconds of play, and a
-// measuring run that prints frame rate and draw calls. While the window is hidden or
-// minimised the world gets no frames (World::set_background) and the sound holds.
+// swap. It also owns the window's run modes: a screenshot after some seconds of play, a
+// measuring run that prints frame rate and draw calls, and a measured route, where the
+// caller plays the world and the window draws, shows and times each frame it plays. While
+// the window is hidden or minimised the world gets no frames (World::set_background) and the
+// sound holds.
 // May touch: the world, the window, the mixer, the preference store (player settings),
 // the screenshot file, the output stream.
 #pragma once
@@ -11,6 +13,7 @@
 #include "platform/core/developer_actions.h"
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 
@@ -31,12 +34,18 @@ struct RunOptions {
   double screenshot_after = 1.0;
   // Play this many seconds as fast as the machine allows, then print the figures and stop.
   std::optional<double> measure_seconds;
+  // A measured route: the caller plays the world itself (a scenario script, one fixed step a
+  // frame) and calls present() after each step; the window draws that frame, shows it and
+  // times it, and prints the figures once the route returns true. present() returns false
+  // once the window is closed. The window's own input does not reach the world meanwhile.
+  std::function<bool(const std::function<bool()>& present)> route;
   bool show_debug = false;
   // Buttons of the debug overlay (F3) for developers; never on a player's screen.
   std::vector<DeveloperAction> developer_actions;
 };
 
-// Exit status: 0, or 1 when a screenshot could not be written or the renderer could not start.
+// Exit status: 0, or 1 when a screenshot could not be written, the renderer could not start,
+// or a route did not play to its end.
 int run_window(World& world, SdlWindow& window, MixerOutput* mixer, const RunOptions& options, std::ostream& out);
 
 }  // namespace hb::sdl

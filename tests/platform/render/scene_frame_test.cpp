@@ -85,6 +85,31 @@ TEST_F(SceneFrameTest, OpaqueInstancesRunNearToFarAndSeeThroughOnesFarToNear) {
   EXPECT_EQ(depths(f.batches[1]), (std::vector<float>{9, 6, 3}));
 }
 
+// Each room's lining is a group of its own: the group nearest the camera goes first, so its
+// walls hide what lies behind them from the depth test before that is shaded. Near is the
+// nearest point of a mesh's box: a long wall running past the camera is nearer than a small
+// box in front of it, however far the wall's middle is.
+TEST_F(SceneFrameTest, OpaqueGroupsRunFromTheNearestBoxOutAndSeeThroughOnesStayLast) {
+  const auto far_room = std::make_shared<ui::Sprite>();
+  const auto near_room = std::make_shared<ui::Sprite>();
+  const auto wall = std::make_shared<ui::Sprite>();
+  mesh({0, 0, 9}).texture = far_room;
+  mesh({0, 0, 3}).texture = near_room;
+  MeshRenderer& long_wall = mesh({1, 0, 20});
+  long_wall.texture = wall;
+  long_wall.transform().local_scale = {0.2f, 3.0f, 36.0f};  // from z 2 to 38
+  mesh({0, 0, 5});                                         // plain, 4.5 m off
+  mesh({0, 0, 1}, PrimitiveKind::box, {1, 1, 1, 0.5f});    // see-through, nearest of all
+  const SceneFrame& f = build();
+  ASSERT_EQ(f.batches.size(), 5u);
+  EXPECT_EQ(f.batches[0].key.texture, wall.get());
+  EXPECT_NEAR(f.batches[0].nearest, std::hypot(0.9f, 2.0f), 1e-4f);
+  EXPECT_EQ(f.batches[1].key.texture, near_room.get());
+  EXPECT_EQ(f.batches[2].key.texture, nullptr);
+  EXPECT_EQ(f.batches[3].key.texture, far_room.get());
+  EXPECT_TRUE(f.batches[4].key.transparent);
+}
+
 // Glass blends with what is behind it, so it must come after every opaque group even at full
 // alpha, and panes of every tint share one call.
 TEST_F(SceneFrameTest, GlassOfAnyTintIsOneSeeThroughCallAfterTheOpaqueOnes) {
