@@ -272,6 +272,11 @@ class Surroundings : public btBroadphaseAabbCallback {
   const ColliderEntry& self_;
 };
 
+void place(btCollisionWorld& world, btCollisionObject& object, const glm::vec3& position) {
+  object.setWorldTransform(btTransform(btQuaternion::getIdentity(), to_bt(position)));
+  world.updateSingleAabb(&object);
+}
+
 }  // namespace
 
 bool MoverRest::Near::operator==(const Near& other) const {
@@ -316,7 +321,13 @@ void move_character(btCollisionWorld& world, ColliderEntry& entry, glm::vec3 gra
   std::vector<MoverRest::Near> around;
   if (still) {
     around = Surroundings::of(world, entry, start, fall + step);
-    if (entry.rest && entry.rest->valid && entry.rest->start == rest_start && entry.rest->around == around) return;
+    if (entry.rest && entry.rest->valid && entry.rest->start == rest_start && entry.rest->around == around) {
+      // Still told to the broad phase as a full step tells it: a proxy left alone migrates to
+      // its still set, which reorders the pairs the solver meets and so moves bodies resting
+      // elsewhere by a hair.
+      place(world, *object, rest_start.own_origin);
+      return;
+    }
   }
   if (entry.rest) entry.rest->valid = false;
   const glm::vec3 local_before = transform.local_position;
@@ -336,8 +347,7 @@ void move_character(btCollisionWorld& world, ColliderEntry& entry, glm::vec3 gra
   transform.set_position(position - mover.center);
   mover.set_ground_state(landing->grounded, vertical);
   mover.set_knock_back(settled_knock_back(mover.knock_back(), walls, landing->grounded, dt));
-  object->setWorldTransform(btTransform(btQuaternion::getIdentity(), to_bt(position)));
-  world.updateSingleAabb(object);
+  place(world, *object, position);
 
   const bool changed_nothing = transform.local_position == local_before && mover.grounded() &&
                                mover.vertical_speed() == 0.0f && mover.knock_back() == glm::vec3(0.0f) &&
