@@ -33,6 +33,7 @@ struct MoverRest {
   };
   struct Start {
     glm::vec3 position{0.0f};
+    glm::vec3 center{0.0f};
     float vertical_speed = 0;
     glm::vec3 gravity{0.0f};
     float dt = 0;

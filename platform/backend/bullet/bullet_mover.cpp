@@ -309,6 +309,7 @@ void move_character(btCollisionWorld& world, ColliderEntry& entry, glm::vec3 gra
   const bool still = was_grounded && mover.move_input() == glm::vec3(0.0f) && mover.knock_back() == glm::vec3(0.0f);
   btCollisionObject* object = entry.bullet_object();
   MoverRest::Start rest_start{start,
+                              mover.center,
                               mover.vertical_speed(),
                               gravity,
                               dt,
