@@ -2,7 +2,8 @@
 // command does it (only the report goes nowhere). Two cases: the objective panel left open for
 // a minute, and a whole play-through (tests/scripts/house01_exit.sim: walking, looting, the
 // neighbour coming home, the exit). Target on one core: at least 1,000 times faster than real
-// time in both; x_real_time is the played seconds per second of the run.
+// time in both; x_real_time is the played seconds per second of the run. Figures and the
+// instruction counts behind them: bench/README.md.
 #include <filesystem>
 #include <fstream>
 #include <ostream>

@@ -96,7 +96,11 @@ WavInfo read_wav_header(const std::filesystem::path& file) {
   if (size > kMaxWavBytes) throw WavError(file.string() + ": " + std::to_string(size) + " bytes is too large for a sound");
   std::ifstream in(file, std::ios::binary);
   if (!in) throw WavError(file.string() + ": cannot open");
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // One block read: a character-by-character copy cost more than the rest of a scene's load.
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  if (in) bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());  // it grew meanwhile
   return parse_wav_header(bytes, file.string());
 }
 

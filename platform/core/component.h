@@ -15,8 +15,11 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <new>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
@@ -101,9 +104,15 @@ class Component : public Trackable {
   friend class Object;
   friend class World;
   friend class WorldCore;
+  template <class T, class... Args>
+  friend std::unique_ptr<T> make_component(Args&&... args);
 
   Object* object_ = nullptr;
   bool late_update_ = false;
+  // False only when the factory saw that the type never declares update(): the frame's walk
+  // leaves such a component out (most components are data that never step). A component made
+  // any other way keeps true and is walked, which is never wrong.
+  bool update_ = true;
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;
@@ -114,5 +123,24 @@ class Component : public Trackable {
   // component (the object sits elsewhere in memory: a second cache miss per component).
   bool object_active_ = false;
 };
+
+// Whether T, or a class between it and Component, declares update(). An update that cannot be
+// named from here (hidden, overloaded, not public) counts as declared.
+template <class T>
+constexpr bool declares_update() {
+  if constexpr (requires { &T::update; }) {
+    return !std::is_same_v<decltype(&T::update), void (Component::*)()>;
+  } else {
+    return true;
+  }
+}
+
+// How components are made wherever their type is known (Object::add_component, the registry).
+template <class T, class... Args>
+std::unique_ptr<T> make_component(Args&&... args) {
+  auto component = std::make_unique<T>(std::forward<Args>(args)...);
+  static_cast<Component&>(*component).update_ = declares_update<T>();
+  return component;
+}
 
 }  // namespace hb

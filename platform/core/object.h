@@ -17,6 +17,9 @@ namespace hb {
 class Component;
 class World;
 
+template <class T, class... Args>
+std::unique_ptr<T> make_component(Args&&... args);  // component.h
+
 class Object final : public Trackable {
  public:
   Object(World& world, std::string name);
@@ -135,7 +138,7 @@ T* Object::get_component_in_parent() const {
 
 template <class T, class... Args>
 T& Object::add_component(Args&&... args) {
-  auto component = std::make_unique<T>(std::forward<Args>(args)...);
+  auto component = make_component<T>(std::forward<Args>(args)...);
   T& ref = *component;
   add_component(std::move(component));
   return ref;

@@ -315,7 +315,7 @@ class Registry {
         std::move(name), std::type_index(typeid(C)),
         []() -> std::unique_ptr<Component> {
           if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>) {
-            return std::make_unique<C>();
+            return make_component<C>();
           } else {
             return nullptr;
           }

@@ -220,6 +220,7 @@ void WorldCore::component_added(Component& component) {
   component.object_active_ = component.object_->active_in_hierarchy_;
   ++components_version_;
   updatables_.push_back(&component);
+  if (component.update_) steppers_.push_back(&component);
   if (component.late_update_) late_updatables_.push_back(&component);
 }
 
@@ -309,11 +310,11 @@ void WorldCore::run_starts() {
 }
 
 void WorldCore::run_updates() {
-  const std::size_t count = updatables_.size();
+  const std::size_t count = steppers_.size();
   for (std::size_t i = 0; i < count; ++i) {
     // A world larger than the cache would otherwise wait on memory at every component.
-    if (i + kPrefetchAhead < count) prefetch_component(updatables_[i + kPrefetchAhead]);
-    Component* c = updatables_[i];
+    if (i + kPrefetchAhead < count) prefetch_component(steppers_[i + kPrefetchAhead]);
+    Component* c = steppers_[i];
     if (c->started_ && c->enabled_ && !c->pending_destroy_ && c->object_active_) c->update();
   }
 }
@@ -561,6 +562,7 @@ void WorldCore::remove_destroyed() {
     }
   }
   std::erase_if(updatables_, [](Component* c) { return c->pending_destroy_; });
+  std::erase_if(steppers_, [](Component* c) { return c->pending_destroy_; });
   std::erase_if(late_updatables_, [](Component* c) { return c->pending_destroy_; });
   std::erase_if(start_queue_, [](Component* c) { return c->pending_destroy_; });
   for (auto& o : objects_) {

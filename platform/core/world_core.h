@@ -124,6 +124,7 @@ class WorldCore {
 
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Component*> updatables_;  // every component, in creation order
+  std::vector<Component*> steppers_;    // those whose type may declare update(), in the same order
   std::vector<Component*> start_queue_;
   std::vector<Component*> late_updatables_;  // those that asked for a late step
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -14,6 +15,40 @@
 namespace hb::bullet {
 
 struct BodyEntry;
+
+// What a mover's last step started from and what was around it, kept when that step changed
+// nothing (a player standing still): the next step from the same start among the same
+// surroundings would change nothing either, so its sweeps are skipped. See bullet_mover.cpp.
+struct MoverRest {
+  // One Bullet object near the mover as its sweeps would see it.
+  struct Near {
+    const btCollisionObject* object = nullptr;
+    bool blocks = false;  // the rest is read only for what blocks
+    const btCollisionShape* shape = nullptr;
+    int shape_type = 0;
+    btVector3 aabb_min{0, 0, 0};
+    btVector3 aabb_max{0, 0, 0};
+    btTransform pose = btTransform::getIdentity();
+    bool operator==(const Near& other) const;
+  };
+  struct Start {
+    glm::vec3 position{0.0f};
+    glm::vec3 center{0.0f};
+    float vertical_speed = 0;
+    glm::vec3 gravity{0.0f};
+    float dt = 0;
+    float step_offset = 0;
+    float slope_limit = 0;
+    glm::vec3 dims{0.0f};
+    const btCollisionObject* own = nullptr;
+    const btCollisionShape* shape = nullptr;
+    glm::vec3 own_origin{0.0f};  // where its Bullet object stood
+    bool operator==(const Start& other) const = default;
+  };
+  bool valid = false;
+  Start start;
+  std::vector<Near> around;  // sorted by object
+};
 
 // One registered collider and what stands for it in Bullet.
 struct ColliderEntry {
@@ -33,6 +68,7 @@ struct ColliderEntry {
   BodyEntry* body = nullptr;               // when it is
   bool mobile = false;
   bool built_once = false;
+  std::unique_ptr<MoverRest> rest;  // movers only, once they have stood still
 
   bool trigger() const { return built.is_trigger && !mover; }
   // The Bullet object that stands for it: its own, or its body's.

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "platform/backend/bullet/bullet_convert.h"
@@ -221,7 +223,68 @@ glm::vec3 settled_knock_back(glm::vec3 velocity, const Walls& walls, bool ground
   return slowed > 0.0f ? velocity * (slowed / speed) : glm::vec3(0.0f);
 }
 
+// How far past the capsule's reach a still mover's surroundings are recorded: well beyond what
+// its sweep down and its push-out can touch.
+constexpr float kRestMargin = 0.5f;
+
+// The Bullet objects whose bounds come near the capsule from start down to start - drop.
+class Surroundings : public btBroadphaseAabbCallback {
+ public:
+  explicit Surroundings(const ColliderEntry& self) : self_(self) {}
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    MoverRest::Near near;
+    near.object = object;
+    near.blocks = blocks(object, self_);
+    if (near.blocks) {
+      near.shape = object->getCollisionShape();
+      near.shape_type = near.shape->getShapeType();
+      near.aabb_min = proxy->m_aabbMin;
+      near.aabb_max = proxy->m_aabbMax;
+      near.pose = object->getWorldTransform();
+    }
+    found.push_back(near);
+    return true;
+  }
+
+  static std::vector<MoverRest::Near> of(btCollisionWorld& world, const ColliderEntry& self, const glm::vec3& start,
+                                         float drop) {
+    const btConvexShape& shape = *static_cast<const btConvexShape*>(self.shape.get());
+    btVector3 top_min, top_max, bottom_min, bottom_max;
+    shape.getAabb(btTransform(btQuaternion::getIdentity(), to_bt(start)), top_min, top_max);
+    shape.getAabb(btTransform(btQuaternion::getIdentity(), to_bt(start - glm::vec3(0.0f, drop, 0.0f))), bottom_min,
+                  bottom_max);
+    top_min.setMin(bottom_min);
+    top_max.setMax(bottom_max);
+    const btVector3 margin(kRestMargin, kRestMargin, kRestMargin);
+    Surroundings callback(self);
+    world.getBroadphase()->aabbTest(top_min - margin, top_max + margin, callback);
+    // The tree's walk order shifts as it rebalances; only the set counts.
+    std::sort(callback.found.begin(), callback.found.end(),
+              [](const MoverRest::Near& a, const MoverRest::Near& b) { return std::less<>()(a.object, b.object); });
+    return std::move(callback.found);
+  }
+
+  std::vector<MoverRest::Near> found;
+
+ private:
+  const ColliderEntry& self_;
+};
+
+void place(btCollisionWorld& world, btCollisionObject& object, const glm::vec3& position) {
+  object.setWorldTransform(btTransform(btQuaternion::getIdentity(), to_bt(position)));
+  world.updateSingleAabb(&object);
+}
+
 }  // namespace
+
+bool MoverRest::Near::operator==(const Near& other) const {
+  if (object != other.object || blocks != other.blocks) return false;
+  if (!blocks) return true;
+  return shape == other.shape && shape_type == other.shape_type && aabb_min == other.aabb_min &&
+         aabb_max == other.aabb_max && pose == other.pose;
+}
 
 void move_character(btCollisionWorld& world, ColliderEntry& entry, glm::vec3 gravity, float dt) {
   CharacterMover& mover = *entry.mover;
@@ -241,6 +304,35 @@ void move_character(btCollisionWorld& world, ColliderEntry& entry, glm::vec3 gra
   const float feet_below_centre = entry.dims.x + entry.dims.y;
   const float min_ground_normal = std::cos(glm::radians(std::clamp(mover.slope_limit, 0.0f, 89.0f)));
 
+  // Standing still: when the last step from this very start among the same surroundings
+  // changed nothing, this one would not either.
+  const bool still = was_grounded && mover.move_input() == glm::vec3(0.0f) && mover.knock_back() == glm::vec3(0.0f);
+  btCollisionObject* object = entry.bullet_object();
+  MoverRest::Start rest_start{start,
+                              mover.center,
+                              mover.vertical_speed(),
+                              gravity,
+                              dt,
+                              mover.step_offset,
+                              mover.slope_limit,
+                              entry.dims,
+                              object,
+                              entry.shape.get(),
+                              to_glm(object->getWorldTransform().getOrigin())};
+  std::vector<MoverRest::Near> around;
+  if (still) {
+    around = Surroundings::of(world, entry, start, fall + step);
+    if (entry.rest && entry.rest->valid && entry.rest->start == rest_start && entry.rest->around == around) {
+      // Still told to the broad phase as a full step tells it: a proxy left alone migrates to
+      // its still set, which reorders the pairs the solver meets and so moves bodies resting
+      // elsewhere by a hair.
+      place(world, *object, rest_start.own_origin);
+      return;
+    }
+  }
+  if (entry.rest) entry.rest->valid = false;
+  const glm::vec3 local_before = transform.local_position;
+
   Walls walls;
   std::optional<Landing> landing;
   if (was_grounded && step > 0.0f && glm::length(horizontal) > 0.0f) {
@@ -256,9 +348,17 @@ void move_character(btCollisionWorld& world, ColliderEntry& entry, glm::vec3 gra
   transform.set_position(position - mover.center);
   mover.set_ground_state(landing->grounded, vertical);
   mover.set_knock_back(settled_knock_back(mover.knock_back(), walls, landing->grounded, dt));
-  btCollisionObject* object = entry.bullet_object();
-  object->setWorldTransform(btTransform(btQuaternion::getIdentity(), to_bt(position)));
-  world.updateSingleAabb(object);
+  place(world, *object, position);
+
+  const bool changed_nothing = transform.local_position == local_before && mover.grounded() &&
+                               mover.vertical_speed() == 0.0f && mover.knock_back() == glm::vec3(0.0f) &&
+                               to_glm(object->getWorldTransform().getOrigin()) == rest_start.own_origin;
+  if (still && changed_nothing) {
+    if (!entry.rest) entry.rest = std::make_unique<MoverRest>();
+    entry.rest->valid = true;
+    entry.rest->start = rest_start;
+    entry.rest->around = std::move(around);
+  }
 }
 
 }  // namespace hb::bullet

@@ -361,13 +361,16 @@ void BulletPhysics::wake_bodies() {
 
 void BulletPhysics::flush() {
   if (dirty_.empty()) return;
+  // In the order they were marked, each once: the order Bullet receives its objects in decides
+  // the order the solver meets contacts, so it must not follow where the heap put them (runs
+  // repeat to the bit only then).
   std::vector<Object*> objects;
+  std::unordered_set<const Object*> seen;
   for (const Ref<Object>& ref : dirty_) {
-    if (Object* o = ref.get()) objects.push_back(o);
+    Object* o = ref.get();
+    if (o && seen.insert(o).second) objects.push_back(o);
   }
   dirty_.clear();
-  std::sort(objects.begin(), objects.end());
-  objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
   for (Object* o : objects) rebuild(*o);
 }
 

@@ -1,12 +1,14 @@
 // The life-cycle contract components are written against: which hook runs when, in which
 // order, across objects, activation, enabling and destruction.
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "tests/platform/test_world.h"
+#include "platform/core/registry.h"
 #include "platform/core/world_driver.h"
 
 namespace hb {
@@ -256,6 +258,59 @@ TEST_F(LifecycleTest, LateUpdateRunsAfterUpdatesSequencesAndDelayedCallsForThose
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "late"), 0);
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "update"), 0);
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "r:update"), 1);
+}
+
+// Made by the registry from its name, as a scene file makes components: it reaches its journal
+// through a pointer the test sets.
+struct Named : Component {
+  static inline Journal* journal = nullptr;
+  void update() override { journal->push_back("named:update"); }
+};
+
+// The frame walks only components whose type may step; each way a stepping component can be
+// made or can get its update must still reach it, in creation order, and one that never steps
+// still hears the application hooks.
+TEST_F(LifecycleTest, UpdateReachesEveryComponentThatStepsHoweverItWasMade) {
+  struct Inherits : Recorder {
+    using Recorder::Recorder;  // its update is Recorder's
+  };
+  class Hidden : public Component {
+   public:
+    explicit Hidden(Journal& j) : journal_(j) {}
+
+   private:
+    void update() override { journal_.push_back("hidden:update"); }
+    Journal& journal_;
+  };
+  struct Quiet : Component {
+    Journal& journal;
+    explicit Quiet(Journal& j) : journal(j) {}
+    void on_application_quit() override { journal.push_back("quiet:quit"); }
+  };
+  if (!Registry::instance().find("LifecycleNamedStepper")) Registry::instance().add<Named>("LifecycleNamedStepper");
+  Named::journal = &journal;
+
+  Object& o = world.create_object("O");
+  o.add_component<Recorder>(journal, "first");
+  o.add_component<Quiet>(journal);
+  auto& inherits = o.add_component<Inherits>(journal, "inherits");
+  o.add_component<Hidden>(journal);
+  o.add_component(std::unique_ptr<Component>(new Recorder(journal, "erased")));
+  o.add_component(Registry::instance().find("LifecycleNamedStepper")->make());
+  tw.frames(1);
+  journal.clear();
+  tw.frames(1);
+  EXPECT_EQ(journal, (Journal{"first:update", "inherits:update", "hidden:update", "erased:update", "named:update"}));
+
+  journal.clear();
+  world.destroy(inherits);
+  tw.frames(2);
+  EXPECT_EQ(journal, (Journal{"first:update", "hidden:update", "erased:update", "named:update", "inherits:disabled",
+                              "first:update", "hidden:update", "erased:update", "named:update"}));
+  journal.clear();
+  WorldDriver(world).application_quit();
+  EXPECT_EQ(journal, (Journal{"first:quit", "quiet:quit", "erased:quit"}));
+  Named::journal = nullptr;
 }
 
 TEST_F(LifecycleTest, ComponentDestroyedAloneLeavesItsObject) {

@@ -173,6 +173,79 @@ TEST(CharacterMover, PushedOutByADoorThatClosesIntoIt) {
   EXPECT_GT(std::abs(feet(m).z), 0.55f);  // out past the leaf's half thickness plus radius
 }
 
+// A mover left standing skips its sweeps while nothing around it changes; every way the
+// ground can change under a still player must still reach it. Each case lets him stand long
+// enough to be at rest, changes his floor, and gives him a second to follow.
+struct StillCase {
+  const char* name;
+  void (*change)(Object& floor, Object& holder);
+  float feet_y;  // where he ends up; below kFell means he fell through
+};
+
+constexpr float kFell = -2.0f;
+
+class CharacterMoverStill : public testing::TestWithParam<StillCase> {};
+
+TEST_P(CharacterMoverStill, FollowsWhatChangesUnderHim) {
+  const StillCase& c = GetParam();
+  PhysicsWorld w;
+  Object& holder = w.world.create_object("Holder");
+  Object& floor = w.box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+  floor.set_parent(&holder, true);
+  CharacterMover& m = w.player({0, 0, 0});
+  w.steps(30);
+  ASSERT_TRUE(m.grounded());
+  const float rest_y = feet(m).y;
+  w.steps(30);
+  ASSERT_EQ(feet(m).y, rest_y);  // at rest: the steps from here change nothing
+  c.change(floor, holder);
+  w.steps(60);
+  if (c.feet_y <= kFell) {
+    EXPECT_LT(feet(m).y, kFell);  // (on a falling body he may stand on it all the way)
+  } else {
+    EXPECT_NEAR(feet(m).y, c.feet_y, 0.02f);
+    EXPECT_TRUE(m.grounded());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CharacterMoverStill,
+    testing::Values(
+        StillCase{"floor_removed", [](Object& floor, Object&) { floor.set_active(false); }, kFell},
+        StillCase{"collider_disabled",
+                  [](Object& floor, Object&) { floor.get_component<BoxCollider>()->set_enabled(false); }, kFell},
+        StillCase{"lowered_by_script", [](Object& floor, Object&) { floor.transform().local_position.y -= 0.5f; },
+                  -0.5f},
+        StillCase{"parent_lowered", [](Object&, Object& holder) { holder.transform().local_position.y = -0.5f; },
+                  -0.5f},
+        StillCase{"slid_away", [](Object& floor, Object&) { floor.transform().local_position.x = 25.0f; }, kFell},
+        StillCase{"turned_into_a_trigger",
+                  [](Object& floor, Object&) { floor.get_component<BoxCollider>()->is_trigger = true; }, kFell},
+        StillCase{"shape_moved_off", [](Object& floor, Object&) { floor.get_component<BoxCollider>()->center.x = 25.0f; },
+                  kFell},
+        StillCase{"made_a_falling_body",
+                  [](Object& floor, Object&) {
+                    floor.set_parent(nullptr, true);  // a body under a parent rides it instead
+                    floor.add_component<RigidBody>();
+                  },
+                  kFell}),
+    [](const testing::TestParamInfo<StillCase>& p) { return p.param.name; });
+
+TEST(CharacterMover, StillPlayerLiftedByAKinematicPlatform) {
+  PhysicsWorld w;
+  Object& lift = w.box("Lift", {0, 0.05f, 0}, {3, 0.1f, 3});  // top at 0.1
+  lift.add_component<RigidBody>().is_kinematic = true;
+  CharacterMover& m = w.player({0, 0.1f, 0});
+  w.steps(60);
+  ASSERT_NEAR(feet(m).y, 0.1f, 0.02f);
+  for (int i = 0; i < 50; ++i) {  // lowered 4 mm a step: he rides it down
+    lift.transform().local_position.y -= 0.004f;
+    w.steps(1);
+  }
+  EXPECT_NEAR(feet(m).y, -0.1f, 0.02f);
+  EXPECT_TRUE(m.grounded());
+}
+
 TEST(CharacterMover, IsSeenByRaysExceptFromInside) {
   PhysicsWorld w;
   w.floor();

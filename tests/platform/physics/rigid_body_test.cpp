@@ -243,3 +243,45 @@ TEST(RigidBody, BodyRestingOnARemovedFloorFallsAgain) {
 
 }  // namespace
 }  // namespace hb::test
+
+namespace hb::test {
+namespace {
+
+// A leaning pile: three boxes dropped askew onto each other and the floor, whose settling
+// depends on the order the solver meets their contacts.
+std::vector<glm::vec3> settle_pile(bool reverse_addresses) {
+  PhysicsWorld w;
+  w.floor();
+  std::vector<Object*> boxes;
+  void* hole = nullptr;
+  for (int i = 0; i < 3; ++i) {
+    // With reverse_addresses each box takes the block freed just before it, below the last.
+    if (reverse_addresses && i == 0) hole = ::operator new(sizeof(Object));
+    if (reverse_addresses && i > 0) {
+      ::operator delete(hole);
+      hole = ::operator new(sizeof(Object));
+    }
+    const float f = static_cast<float>(i);
+    RigidBody& body = w.body("Box" + std::to_string(i), {0.3f * f, 0.6f + 1.05f * f, 0.2f * f});
+    body.object().transform().set_local_euler_degrees({7.0f * f, 11.0f * f, 5.0f});
+    boxes.push_back(&body.object());
+  }
+  ::operator delete(hole);
+  w.steps(90);
+  std::vector<glm::vec3> where;
+  for (Object* o : boxes) where.push_back(o->transform().local_position);
+  return where;
+}
+
+TEST(RigidBody, SettlingDoesNotDependOnWhereTheHeapPutTheObjects) {
+  const std::vector<glm::vec3> first = settle_pile(false);
+  const std::vector<glm::vec3> second = settle_pile(true);
+  ASSERT_EQ(first.size(), second.size());
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    // To the bit: a scenario run repeats exactly or not at all.
+    EXPECT_EQ(first[i], second[i]) << "box " << i;
+  }
+}
+
+}  // namespace
+}  // namespace hb::test
