@@ -11,7 +11,10 @@
 //   expect active PATH true|false    expect field PATH COMPONENT FIELD VALUE
 //   expect text PATH TEXT...         expect scene INDEX_OR_NAME
 //   expect event TEXT...             place PATH AT PATH
-//   walk-to PATH
+//   walk-to PATH                     face PATH
+//   type PATH TEXT...                key context|run|pause
+//   expect near|far PATH PATH DISTANCE
+//   expect replay [TOLERANCE]
 //   ads network|fill on|off          ads delay SECONDS
 //   ads finish reward|no-reward      ads background|foreground
 //   expect advert none|interstitial|rewarded|app-open

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -94,7 +95,10 @@ int run_game(const Options& o, const std::string& log) {
   pid_t pid = 0;
   const int spawned = posix_spawnp(&pid, "xvfb-run", &files, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&files);
-  if (spawned != 0) return -1;
+  if (spawned != 0) {
+    std::printf("FAIL: cannot start xvfb-run with its error output in %s: %s\n", log.c_str(), std::strerror(spawned));
+    return -1;
+  }
   int status = 0;
   const bool waited = waitpid(pid, &status, 0) >= 0;
   std::ifstream in(log);
@@ -154,6 +158,13 @@ int main(int argc, char** argv) {
   }
   std::error_code ec;
   std::filesystem::remove(o.out, ec);
+  // A fresh build tree has no folder for the picture yet; the game's error output is kept
+  // beside it, and without the folder the game could not even be started.
+  const std::filesystem::path folder = std::filesystem::path(o.out).parent_path();
+  if (!folder.empty() && !std::filesystem::create_directories(folder, ec) && ec) {
+    std::printf("FAIL: cannot make the folder %s for %s: %s\n", folder.c_str(), o.out.c_str(), ec.message().c_str());
+    return 1;
+  }
   const std::string log = o.out + ".stderr";
   int status = run_game(o, log);
   if (status != 0 && leak_checker_crashed(log)) {
