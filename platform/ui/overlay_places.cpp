@@ -1,5 +1,7 @@
 #include "platform/ui/overlay_places.h"
 
+#include <algorithm>
+
 namespace hb::ui {
 
 namespace {
@@ -26,6 +28,25 @@ ScreenRect caption_band(glm::vec2 screen) {
 ScreenRect debug_overlay_area(glm::vec2 screen) {
   const float s = overlay_scale(screen);
   return {kDebugMin * s, kDebugMax * s};
+}
+
+ScreenRect banner_advert_area(AdPosition position, AdSize size, glm::vec2 screen) {
+  // Points to pixels: a phone's banner spans about half the width of a landscape screen.
+  const float points = std::max(1.0f, screen.y / 360.0f);
+  const glm::vec2 extent{static_cast<float>(size.width) * points, static_cast<float>(size.height) * points};
+  const float right = screen.x - extent.x;
+  const float bottom = screen.y - extent.y;
+  glm::vec2 at{right * 0.5f, bottom};
+  switch (position) {
+    case AdPosition::top: at = {right * 0.5f, 0.0f}; break;
+    case AdPosition::bottom: at = {right * 0.5f, bottom}; break;
+    case AdPosition::top_left: at = {0.0f, 0.0f}; break;
+    case AdPosition::top_right: at = {right, 0.0f}; break;
+    case AdPosition::bottom_left: at = {0.0f, bottom}; break;
+    case AdPosition::bottom_right: at = {right, bottom}; break;
+    case AdPosition::center: at = {right * 0.5f, bottom * 0.5f}; break;
+  }
+  return {at, at + extent};
 }
 
 }  // namespace hb::ui
