@@ -376,6 +376,14 @@ bool CompassMarkerOverlay::over_the_hud(const Object& indicator, FrameLayout& la
         }
       }
     }
+    // The compass strip is the overlay's own, but a price over it hides the icons that show
+    // the way, and an icon read through a coin is no icon: indicators give way to it too.
+    if (const Object* bar = compass_bar.get(); bar && bar->active_in_hierarchy()) {
+      layout.kept_clear->push_back(ui::screen_rect(*bar));
+      for (const Object* icon : bar->children()) {
+        if (icon->active_self() && !icon->pending_destroy()) layout.kept_clear->push_back(ui::screen_rect(*icon));
+      }
+    }
   }
   if (layout.kept_clear->empty()) return false;
   std::vector<DrawnPart> drawn;

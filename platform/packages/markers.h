@@ -8,8 +8,8 @@
 // instead stay pinned to the screen edge). A marker may also hide while a solid thing stands
 // between the camera and its point (a price label behind a wall); its compass icon still
 // shows the way. An indicator whose picture or label would lie over a button, the joystick or
-// a label's text on another canvas hides until it is clear of them, so no price ever reads
-// over a control or garbles the HUD's own words. Two indicators whose labels would collide
+// a label's text on another canvas, or the compass strip and its icons, hides until it is clear
+// of them, so no price ever reads over a control, garbles the HUD's own words or the compass. Two indicators whose labels would collide
 // stack: the farther one goes up above the nearer, so both prices read.
 // May touch: the overlay canvas's objects; ray casts through the physics.
 #pragma once

@@ -43,4 +43,22 @@ ScreenRect bottom_banner_area(glm::vec2 screen) {
 
 ScreenRect top_left_rect_banner_area(glm::vec2 screen) { return {{0.0f, 0.0f}, kRectBannerPoints * advert_scale(screen)}; }
 
+ScreenRect banner_advert_area(AdPosition position, AdSize size, glm::vec2 screen) {
+  const float points = advert_scale(screen);
+  const glm::vec2 extent{static_cast<float>(size.width) * points, static_cast<float>(size.height) * points};
+  const float right = screen.x - extent.x;
+  const float bottom = screen.y - extent.y;
+  glm::vec2 at{right * 0.5f, bottom};
+  switch (position) {
+    case AdPosition::top: at = {right * 0.5f, 0.0f}; break;
+    case AdPosition::bottom: at = {right * 0.5f, bottom}; break;
+    case AdPosition::top_left: at = {0.0f, 0.0f}; break;
+    case AdPosition::top_right: at = {right, 0.0f}; break;
+    case AdPosition::bottom_left: at = {0.0f, bottom}; break;
+    case AdPosition::bottom_right: at = {right, bottom}; break;
+    case AdPosition::center: at = {right * 0.5f, bottom * 0.5f}; break;
+  }
+  return {at, at + extent};
+}
+
 }  // namespace hb::ui

@@ -1,11 +1,12 @@
-// Where the window draws its own overlays over the game: the captions of what is heard and
-// the debug overlay (F3), and where the advert network's banner covers it. They are placed like the HUD, in reference units of a screen 1080
+// Where the window draws its own overlays over the game: the captions of what is heard, the
+// debug overlay (F3) and the banner adverts. They are placed like the HUD, in reference units of a screen 1080
 // high, so the HUD's layouts can keep clear of them at any shape of screen (a test checks
 // every HUD prefab against them at 16:9 and 19.5:9). May touch: nothing.
 #pragma once
 
 #include <glm/glm.hpp>
 
+#include "platform/services/ads_sdk.h"
 #include "platform/ui/ui_types.h"
 
 namespace hb::ui {
@@ -25,5 +26,9 @@ ScreenRect bottom_banner_area(glm::vec2 screen);
 // Where the medium rectangle (300 x 250 points) covers the screen at the top left, where the
 // adverts' settings place it: the menu's loading screen shows it.
 ScreenRect top_left_rect_banner_area(glm::vec2 screen);
+// A banner advert of this size at this position, in pixels. Its points grow with the screen's
+// height as a phone's density does, so a medium rectangle covers most of a landscape screen's
+// height: the screens that show one keep their pieces out of this rect.
+ScreenRect banner_advert_area(AdPosition position, AdSize size, glm::vec2 screen);
 
 }  // namespace hb::ui

@@ -1,6 +1,7 @@
 // What each house adds to the playing HUD (an outdoor counter's label, a countdown under the
 // objective button) laid out with the HUD it joins, on a 16:9 desktop and a 19.5:9 phone:
-// every piece on the screen, none on another, none where the window draws its captions. The
+// every piece on the screen, none on another, none where the window draws its captions, in the
+// right-handed layout and the left-handed one (the thumb buttons mirrored to the left). The
 // HUD prefabs alone are checked in hud_layout_test.cpp; a house's overlay can move or add
 // pieces, and a piece moved off the screen is simply never seen.
 #include <string>
@@ -11,6 +12,8 @@
 
 #include "app/engine.h"
 #include "app/sim_runner.h"
+#include "platform/input/player_settings.h"
+#include "platform/ui/handed_layout.h"
 #include "platform/ui/overlay_places.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
@@ -32,16 +35,26 @@ std::string describe(const ui::ScreenRect& r) {
          std::to_string(static_cast<int>(r.max.x)) + "," + std::to_string(static_cast<int>(r.max.y)) + "]";
 }
 
-using HouseAndScreen = std::tuple<int, glm::vec2>;
+using HouseAndScreen = std::tuple<int, glm::vec2, bool>;
 
 class HouseHudLayout : public ::testing::TestWithParam<HouseAndScreen> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(sim::load_start_scene(engine.world(), std::to_string(house())).empty());
     engine.world().service<ui::UiSystem>()->set_screen_size(screen());
+    if (left_handed()) {
+      engine.world().prefs().set_int(kLeftHandedKey, 1);
+      // On the controls, which stay off until play starts.
+      Object* controls = sim::find_by_path(engine.world(), "HUD/GameplayPanel/Controls");
+      auto* layout = controls ? controls->get_component<ui::HandedLayout>() : nullptr;
+      ASSERT_NE(layout, nullptr) << "the HUD has no left-handed layout";
+      layout->update();
+      ASSERT_TRUE(layout->mirrored());
+    }
   }
   int house() const { return std::get<0>(GetParam()); }
   glm::vec2 screen() const { return std::get<1>(GetParam()); }
+  bool left_handed() const { return std::get<2>(GetParam()); }
 
   Object* find(const std::string& path) { return sim::find_by_path(engine.world(), path); }
   void add(const std::string& path, Object& o) {
@@ -105,11 +118,13 @@ TEST_P(HouseHudLayout, WhatTheHouseAddsToPlayIsOnTheScreenAndClearOfTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(Houses, HouseHudLayout,
                          ::testing::Combine(::testing::Range(1, 16),
-                                            ::testing::Values(glm::vec2{1280, 720}, glm::vec2{1170, 540})),
+                                            ::testing::Values(glm::vec2{1280, 720}, glm::vec2{1170, 540}),
+                                            ::testing::Bool()),
                          [](const ::testing::TestParamInfo<HouseAndScreen>& p) {
                            const glm::vec2 s = std::get<1>(p.param);
                            return "house" + std::to_string(std::get<0>(p.param)) + "_" +
-                                  std::to_string(static_cast<int>(s.x)) + "x" + std::to_string(static_cast<int>(s.y));
+                                  std::to_string(static_cast<int>(s.x)) + "x" + std::to_string(static_cast<int>(s.y)) +
+                                  (std::get<2>(p.param) ? "_left_handed" : "");
                          });
 
 }  // namespace

@@ -26,33 +26,18 @@ void house_picture(ImDrawList& dl, ImVec2 c, float s) {
   dl.AddRectFilled({c.x + s * 0.2f, c.y + s * 0.2f}, {c.x + s * 0.6f, c.y + s}, IM_COL32(60, 40, 30, 255));
 }
 
-ImVec2 banner_corner(AdPosition position, ImVec2 size, glm::vec2 screen) {
-  const float right = screen.x - size.x;
-  const float bottom = screen.y - size.y;
-  const float middle_x = right * 0.5f;
-  switch (position) {
-    case AdPosition::top: return {middle_x, 0};
-    case AdPosition::bottom: return {middle_x, bottom};
-    case AdPosition::top_left: return {0, 0};
-    case AdPosition::top_right: return {right, 0};
-    case AdPosition::bottom_left: return {0, bottom};
-    case AdPosition::bottom_right: return {right, bottom};
-    case AdPosition::center: return {middle_x, bottom * 0.5f};
-  }
-  return {middle_x, bottom};
-}
-
 void draw_banner(ImDrawList& dl, ImFont* font, const AdOnScreen& banner, glm::vec2 screen) {
-  const float scale = ui::advert_scale(screen);
-  const ImVec2 size{banner.size.width * scale, banner.size.height * scale};
-  const ImVec2 at = banner_corner(banner.position, size, screen);
-  const ImVec2 end{at.x + size.x, at.y + size.y};
+  const ui::ScreenRect area = ui::banner_advert_area(banner.position, banner.size, screen);
+  const float scale = ui::advert_scale(screen);  // the area's points to pixels
+  const ImVec2 size{area.size().x, area.size().y};
+  const ImVec2 at{area.min.x, area.min.y};
+  const ImVec2 end{area.max.x, area.max.y};
   dl.AddRectFilled(at, end, IM_COL32(28, 36, 60, 245));
   dl.AddRect(at, end, IM_COL32(250, 210, 100, 255), 0, 0, 2);
   dl.AddText(font, 12 * scale, {at.x + 4, at.y + 2}, IM_COL32(200, 200, 200, 255), "Advertisement");
   const bool rectangle = banner.kind == AdKind::rect_banner;
   if (rectangle) house_picture(dl, {at.x + size.x * 0.5f, at.y + size.y * 0.45f}, size.x * 0.18f);
-  centred_text(dl, font, (rectangle ? 18 : 16) * scale,
+  centred_text(dl, font, (rectangle ? 15 : 16) * scale,
                {at.x + size.x * 0.5f, rectangle ? end.y - 30 * scale : at.y + size.y * 0.6f}, IM_COL32(255, 255, 255, 255),
                rectangle ? "Street Crimes: ten timed jobs in the city" : "Housebreak: fifteen houses to rob");
 }

@@ -84,8 +84,6 @@ void draw_captions(const std::vector<HeardCaption>& captions, const std::optiona
   const float size = std::max(16.0f, 34.0f * ui::overlay_scale(screen)) * static_cast<float>(size_percent) / 100.0f;
   const float pad = size * 0.4f;
   const float wrap = band.size().x - 2.0f * pad - size * 1.4f;
-  // Inside the compass strip and clear of the caption band, whichever way it points.
-  const float ring = std::min(screen.x, screen.y) * 0.25f;
   float bottom = band.max.y;
   for (auto it = captions.rbegin(); it != captions.rend(); ++it) {
     const bool pointed = it->warning && listener;
@@ -97,12 +95,10 @@ void draw_captions(const std::vector<HeardCaption>& captions, const std::optiona
     const ImVec2 at{(screen.x - width) * 0.5f + arrow, top + size * 0.15f};
     dl.AddRectFilled({at.x - arrow - pad, top}, {at.x + extent.x + pad, bottom}, IM_COL32(0, 0, 0, 170), size * 0.2f);
     if (pointed) {
+      // Beside its caption only: a second arrow out in the view covered what it pointed past
+      // and read as part of the scene.
       const float bearing = bearing_degrees(listener->position, listener->forward, it->from);
       draw_arrow(dl, {at.x - arrow * 0.5f, (top + bottom) * 0.5f}, size * 0.45f, bearing, kWarningColour);
-      const float a = glm::radians(bearing);
-      const ImVec2 mark{screen.x * 0.5f + std::sin(a) * ring, screen.y * 0.5f - std::cos(a) * ring};
-      dl.AddCircleFilled(mark, size * 0.75f, IM_COL32(0, 0, 0, 150));
-      draw_arrow(dl, mark, size * 0.6f, bearing, kWarningColour);
     }
     dl.AddText(font, size, at, pointed ? kWarningColour : IM_COL32(255, 255, 255, 255), it->text.c_str(), nullptr, wrap);
     bottom = top - size * 0.15f;

@@ -387,6 +387,46 @@ TEST_F(MarkersTest, AColumnOfPricesSeenEndOnStacksNearestAtTheBottom) {
 }
 
 // The overlay's own elements (the compass bar, the other markers' prices) never hide one.
+// Looking down at a valuable puts its price up at the top, where the compass strip is: it gives
+// way to the strip and its icons as it does to a button, and only while the strip shows.
+TEST_F(MarkersTest, AnIndicatorOverTheCompassStripHides) {
+  struct Case {
+    const char* what;
+    glm::vec2 min, max;  // the strip, about the screen's middle where the gold shows
+    bool strip_on;
+    bool shown;
+  };
+  const std::vector<Case> cases{
+      {"the strip over the price", {-400, -30}, {400, 30}, true, false},
+      {"the strip well above it", {-400, -300}, {400, -240}, true, true},
+      {"the strip over it, switched off", {-400, -30}, {400, 30}, false, true},
+  };
+  for (const Case& c : cases) {
+    Object& bar = make_rect(std::string("Compass ") + c.what, canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, c.min, c.max);
+    bar.add_component<ui::Image>();
+    bar.set_active(c.strip_on);
+    canvas.get_component<CompassMarkerOverlay>()->compass_bar = &bar;
+    tw.frames(1);
+    EXPECT_EQ(gold->on_screen_indicator()->active_self(), c.shown) << c.what;
+    world.destroy(bar);
+    tw.frames(1);
+  }
+}
+
+// An icon on the bar reaches past a thin strip; the price keeps clear of the icon as well.
+TEST_F(MarkersTest, AnIndicatorGivesWayToACompassIconBelowAThinStrip) {
+  Object& bar = make_rect("Compass", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-400, -110}, {400, -100});
+  canvas.get_component<CompassMarkerOverlay>()->compass_bar = &bar;
+  // An icon hanging from the strip down over the middle of the screen.
+  Object& icon = make_rect("Hanging icon", bar, {0.5f, 0}, {0.5f, 0}, {-40, 0}, {40, 140});
+  icon.add_component<ui::Image>();
+  tw.frames(1);
+  EXPECT_FALSE(gold->on_screen_indicator()->active_self());
+  icon.set_active(false);
+  tw.frames(1);
+  EXPECT_TRUE(gold->on_screen_indicator()->active_self()) << "the strip alone is well above the price";
+}
+
 TEST_F(MarkersTest, TheOverlaysOwnElementsNeverHideAnIndicator) {
   Object& own = make_rect("OwnStrip", canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   own.add_component<ui::Image>();
