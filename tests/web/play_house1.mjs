@@ -28,14 +28,14 @@ if (!existsSync(join(web, 'housebreak.html'))) skip(`no web build in ${web} (bas
 if (typeof WebSocket !== 'function') skip('this Node has no WebSocket (Node 20 needs --experimental-websocket)');
 
 // Screen places as fractions of the viewport, read off the game's own layout at each size
-// (PLAY on the card at its top edge: the menu's advert banner may cover the rest).
+// (PLAY on the card, which stands clear of the menu's advert banner).
 const kDesk = {
   width: 1280, height: 720, name: [0.5, 0.356], face: [0.627, 0.546], go: [0.666, 0.758],
-  newGame: [0.1875, 0.472], play: [0.5, 0.84], objectivePlay: [0.645, 0.74],
+  newGame: [0.1875, 0.472], play: [0.5, 0.789], objectivePlay: [0.645, 0.74],
   joystick: [0.125, 0.76],
 };
 const kPhone = {
-  width: 844, height: 390, guest: [0.363, 0.759], newGame: [0.154, 0.472], play: [0.499, 0.838],
+  width: 844, height: 390, guest: [0.363, 0.759], newGame: [0.154, 0.472], play: [0.499, 0.79],
   objectivePlay: [0.618, 0.741], joystick: [0.102, 0.759],
 };
 
