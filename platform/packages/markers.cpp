@@ -92,10 +92,6 @@ bool passes_through(const RayHit& hit, const Object* own) {
 constexpr int kMaxPassThroughs = 8;
 constexpr float kStepPast = 0.01f;
 
-bool overlaps(const ui::ScreenRect& a, const ui::ScreenRect& b) {
-  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
-
 // Something a finger presses: a button or what follows a finger (the joystick).
 bool is_control(const Object& object) {
   for (const auto& c : object.components()) {
@@ -145,7 +141,7 @@ void drawn_parts(const Object& element, std::vector<DrawnPart>& drawn) {
 
 // Two pictures may overlap (two coins side by side still read as two); a label may not touch
 // another indicator's label or picture, or "70" and "80" read as "7080".
-bool garbled(const DrawnPart& a, const DrawnPart& b) { return (a.words || b.words) && overlaps(a.rect, b.rect); }
+bool garbled(const DrawnPart& a, const DrawnPart& b) { return (a.words || b.words) && a.rect.overlaps(b.rect); }
 
 constexpr float kStackGap = 2.0f;  // pixels between a stacked indicator and the one below it
 
@@ -390,7 +386,7 @@ bool CompassMarkerOverlay::over_the_hud(const Object& indicator, FrameLayout& la
   drawn_parts(indicator, drawn);
   for (const DrawnPart& part : drawn) {
     for (const ui::ScreenRect& shape : *layout.kept_clear) {
-      if (overlaps(part.rect, shape)) return true;
+      if (part.rect.overlaps(shape)) return true;
     }
   }
   return false;

@@ -24,6 +24,8 @@ struct ScreenRect {
   glm::vec2 center() const { return (min + max) * 0.5f; }
   // Half-open, so two rects that share an edge never both take a touch on it.
   bool contains(glm::vec2 p) const { return p.x >= min.x && p.x < max.x && p.y >= min.y && p.y < max.y; }
+  // Whether the two share any area (rects that only touch do not).
+  bool overlaps(const ScreenRect& o) const { return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y; }
   friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
 };
 

@@ -17,23 +17,17 @@
 #include "platform/ui/overlay_places.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
+#include "tests/platform/ui/screen_rect_text.h"
 
 namespace hb::app {
 namespace {
+
+using test::describe;
 
 struct Piece {
   std::string name;
   ui::ScreenRect rect;
 };
-
-bool overlap(const ui::ScreenRect& a, const ui::ScreenRect& b) {
-  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
-
-std::string describe(const ui::ScreenRect& r) {
-  return "[" + std::to_string(static_cast<int>(r.min.x)) + "," + std::to_string(static_cast<int>(r.min.y)) + " .. " +
-         std::to_string(static_cast<int>(r.max.x)) + "," + std::to_string(static_cast<int>(r.max.y)) + "]";
-}
 
 using HouseAndScreen = std::tuple<int, glm::vec2, bool>;
 
@@ -110,7 +104,7 @@ TEST_P(HouseHudLayout, WhatTheHouseAddsToPlayIsOnTheScreenAndClearOfTheRest) {
       if (a.rect == b.rect) continue;  // one place, shown one at a time
       // A countdown's caption and its number are one piece drawn as two lines.
       if (a.name.starts_with(b.name + "/") || b.name.starts_with(a.name + "/")) continue;
-      EXPECT_FALSE(overlap(a.rect, b.rect)) << "house " << house() << ": " << a.name << " " << describe(a.rect)
+      EXPECT_FALSE(a.rect.overlaps(b.rect)) << "house " << house() << ": " << a.name << " " << describe(a.rect)
                                             << " overlaps " << b.name << " " << describe(b.rect);
     }
   }

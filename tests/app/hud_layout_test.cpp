@@ -14,23 +14,17 @@
 #include "platform/ui/overlay_places.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
+#include "tests/platform/ui/screen_rect_text.h"
 
 namespace hb::app {
 namespace {
+
+using test::describe;
 
 struct Piece {
   std::string name;
   ui::ScreenRect rect;
 };
-
-bool overlap(const ui::ScreenRect& a, const ui::ScreenRect& b) {
-  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
-
-std::string describe(const ui::ScreenRect& r) {
-  return "[" + std::to_string(static_cast<int>(r.min.x)) + "," + std::to_string(static_cast<int>(r.min.y)) + " .. " +
-         std::to_string(static_cast<int>(r.max.x)) + "," + std::to_string(static_cast<int>(r.max.y)) + "]";
-}
 
 class HudLayout : public ::testing::TestWithParam<glm::vec2> {
  protected:
@@ -70,7 +64,7 @@ class HudLayout : public ::testing::TestWithParam<glm::vec2> {
         const Piece& a = pieces[i];
         const Piece& b = pieces[k];
         if (a.rect == b.rect) continue;  // one place, shown one at a time
-        EXPECT_FALSE(overlap(a.rect, b.rect))
+        EXPECT_FALSE(a.rect.overlaps(b.rect))
             << screen << ": " << a.name << " " << describe(a.rect) << " overlaps " << b.name << " " << describe(b.rect);
       }
     }

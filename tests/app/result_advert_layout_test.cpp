@@ -14,18 +14,12 @@
 #include "platform/ui/overlay_places.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
+#include "tests/platform/ui/screen_rect_text.h"
 
 namespace hb::app {
 namespace {
 
-bool overlap(const ui::ScreenRect& a, const ui::ScreenRect& b) {
-  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
-
-std::string describe(const ui::ScreenRect& r) {
-  return "[" + std::to_string(static_cast<int>(r.min.x)) + "," + std::to_string(static_cast<int>(r.min.y)) + " .. " +
-         std::to_string(static_cast<int>(r.max.x)) + "," + std::to_string(static_cast<int>(r.max.y)) + "]";
-}
+using test::describe;
 
 class ResultAdvertLayout : public ::testing::TestWithParam<glm::vec2> {
  protected:
@@ -48,7 +42,7 @@ class ResultAdvertLayout : public ::testing::TestWithParam<glm::vec2> {
       if (!child->active_self() || !child->get_component<ui::UiRect>()) continue;
       ++pieces;
       const ui::ScreenRect rect = ui::screen_rect(*child);
-      EXPECT_FALSE(overlap(rect, advert)) << root << "/" << child->name() << " " << describe(rect)
+      EXPECT_FALSE(rect.overlaps(advert)) << root << "/" << child->name() << " " << describe(rect)
                                           << " is under the advert " << describe(advert);
       EXPECT_TRUE(rect.min.x >= 0 && rect.min.y >= 0 && rect.max.x <= GetParam().x && rect.max.y <= GetParam().y)
           << root << "/" << child->name() << " " << describe(rect) << " is off the screen";

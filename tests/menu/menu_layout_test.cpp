@@ -12,18 +12,10 @@
 #include "platform/ui/overlay_places.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
+#include "tests/platform/ui/screen_rect_text.h"
 
 namespace hb::test {
 namespace {
-
-bool overlap(const ui::ScreenRect& a, const ui::ScreenRect& b) {
-  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
-
-std::string describe(const ui::ScreenRect& r) {
-  return "[" + std::to_string(static_cast<int>(r.min.x)) + "," + std::to_string(static_cast<int>(r.min.y)) + " .. " +
-         std::to_string(static_cast<int>(r.max.x)) + "," + std::to_string(static_cast<int>(r.max.y)) + "]";
-}
 
 class MenuLayout : public ::testing::TestWithParam<glm::vec2> {
  protected:
@@ -55,8 +47,8 @@ class MenuLayout : public ::testing::TestWithParam<glm::vec2> {
     ASSERT_FALSE(pieces.empty()) << screen << " shows nothing";
     const glm::vec2 size = GetParam();
     for (const auto& [path, rect] : pieces) {
-      if (!overlap(rect, {{0, 0}, size})) continue;  // a card parked beyond the edge until it is dealt
-      EXPECT_FALSE(overlap(rect, banner)) << path << " " << describe(rect) << " lies under the banner " << describe(banner);
+      if (!rect.overlaps({{0, 0}, size})) continue;  // a card parked beyond the edge until it is dealt
+      EXPECT_FALSE(rect.overlaps(banner)) << path << " " << describe(rect) << " lies under the banner " << describe(banner);
       EXPECT_TRUE(rect.min.x >= 0 && rect.min.y >= 0 && rect.max.x <= size.x && rect.max.y <= size.y)
           << path << " " << describe(rect) << " leaves the screen";
     }
@@ -108,7 +100,7 @@ TEST_P(MenuLayout, TheNoEnergyMessageLeavesTheVideoButtonInSight) {
   ASSERT_TRUE(menu.shown("Menu/HouseSelection/GetEnergy"));
   const ui::ScreenRect message = ui::screen_rect(menu.at("Menu/NoEnergy"));
   const ui::ScreenRect video = ui::screen_rect(menu.at("Menu/HouseSelection/GetEnergy"));
-  EXPECT_FALSE(overlap(message, video)) << describe(message) << " covers " << describe(video);
+  EXPECT_FALSE(message.overlaps(video)) << describe(message) << " covers " << describe(video);
 }
 
 // The toast says why a purchase was refused or a reward is not ready; the banner must not
