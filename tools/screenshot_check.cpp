@@ -78,8 +78,8 @@ bool on_path(const std::string& program) {
   return false;
 }
 
-// Runs the game once; its error output goes to `log` and is echoed, so a caller can read it.
-int run_game(const Options& o, const std::string& log) {
+// Runs the game once; its error output goes through the file `log` into `errors`, and is echoed.
+int run_game(const Options& o, const std::string& log, std::string& errors) {
   // No sound card is needed for a picture; the dummy driver keeps the mixer quiet.
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   // A sanitised build checks the window run for leaks too: LSAN_OPTIONS (set by CTest and
@@ -102,7 +102,8 @@ int run_game(const Options& o, const std::string& log) {
   int status = 0;
   const bool waited = waitpid(pid, &status, 0) >= 0;
   std::ifstream in(log);
-  std::fputs(std::string(std::istreambuf_iterator<char>(in), {}).c_str(), stderr);
+  errors.assign(std::istreambuf_iterator<char>(in), {});
+  std::fputs(errors.c_str(), stderr);
   if (!waited) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -110,11 +111,9 @@ int run_game(const Options& o, const std::string& log) {
 // LeakSanitizer's stop-the-world tracer sometimes crashes at exit on a busy machine while the
 // driver's threads wind down. That is the checker failing, not a leak found: the run is worth
 // one more try. A real leak report never carries these lines.
-bool leak_checker_crashed(const std::string& log) {
-  std::ifstream in(log);
-  const std::string text(std::istreambuf_iterator<char>(in), {});
-  return text.find("Tracer caught signal") != std::string::npos &&
-         text.find("LeakSanitizer has encountered a fatal error") != std::string::npos;
+bool leak_checker_crashed(const std::string& errors) {
+  return errors.find("Tracer caught signal") != std::string::npos &&
+         errors.find("LeakSanitizer has encountered a fatal error") != std::string::npos;
 }
 
 bool not_flat(const unsigned char* rgb, int w, int h) {
@@ -166,10 +165,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string log = o.out + ".stderr";
-  int status = run_game(o, log);
-  if (status != 0 && leak_checker_crashed(log)) {
+  std::string errors;
+  int status = run_game(o, log, errors);
+  if (status != 0 && leak_checker_crashed(errors)) {
     std::printf("the leak checker itself crashed as the game exited (not a leak); running the game once more\n");
-    status = run_game(o, log);
+    status = run_game(o, log, errors);
   }
   std::filesystem::remove(log, ec);
   if (status != 0) {
